@@ -1,0 +1,20 @@
+// Help: the help viewer started as a separate process, and the viewer itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+class Platform;
+
+inline constexpr const char* HelpFileName = "Sorvane.hlp";
+inline constexpr const char* HelpViewerFlag = "--help-viewer";
+
+// Starts "sorvane --help-viewer Sorvane.hlp" without waiting.
+void StartHelpViewer(Platform& platform, const std::vector<std::string>& dataDirectories);
+
+// The help viewer's own main: shows the help file named in argv[2].
+int RunHelpViewer(int argc, char** argv);
+
+}  // namespace sorvane

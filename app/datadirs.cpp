@@ -1,0 +1,22 @@
+// The data directories: beside the program, then where the installation puts its data.
+#include "datadirs.h"
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef SORVANE_INSTALLED_DATA_DIR
+#define SORVANE_INSTALLED_DATA_DIR "/usr/share/sorvane"
+#endif
+
+namespace sorvane {
+
+std::vector<std::string> DataDirectories() {
+  std::vector<std::string> directories;
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) directories.push_back(program.parent_path().string());
+  directories.emplace_back(SORVANE_INSTALLED_DATA_DIR);
+  return directories;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,12 @@
+// Where the program's data files are looked for after the current directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+// The directory that holds the running program, then the installed data directory.
+std::vector<std::string> DataDirectories();
+
+}  // namespace sorvane

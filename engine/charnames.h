@@ -1,0 +1,31 @@
+// The character-name table: the named character references of HTML and the characters they
+// stand for, read from the file "alphatag.dat".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+namespace sorvane {
+
+inline constexpr const char* CharacterNameFileName = "alphatag.dat";
+
+struct CharacterNameTable {
+  std::vector<Text> Names;
+  std::vector<Text> Values;
+};
+
+// Reads the records of a table file's bytes (decoded like any text file) into `table`.
+void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes);
+
+// Loads "alphatag.dat" from the current directory, else from the first of `dataDirectories`
+// that has it. A missing file gives an empty table. Returns whether a file was read.
+bool LoadCharacterNames(CharacterNameTable& table, const std::vector<std::string>& dataDirectories);
+
+// The value of the first entry whose name equals `name` exactly, if any.
+std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name);
+
+}  // namespace sorvane

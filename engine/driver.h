@@ -1,0 +1,19 @@
+// The two conversions as the window runs them: the plain-text conversion with its length check
+// and marked-text path, and the HTML conversion.
+#pragma once
+
+#include "host.h"
+#include "store.h"
+#include "text.h"
+
+namespace sorvane {
+
+// The passes of a plain-text conversion run: hex codes when HexOption is "X", then the reflow,
+// with store.Prestring.
+void RunPlainPasses(Text& text, const Store& store);
+
+void ConvertPlainText(Text& text, Store& store, Host& host);
+
+void ConvertHtmlText(Text& text, Store& store, Host& host);
+
+}  // namespace sorvane

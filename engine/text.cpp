@@ -1,0 +1,143 @@
+// The character model: Windows-1252 for codes 0 to 255, UTF-8 decoding and encoding, and the
+// line-break conversion at the platform boundary. The code page mapping lives here and nowhere
+// else.
+#include "text.h"
+
+#include <array>
+
+namespace sorvane {
+namespace {
+
+// Codes 128 to 159 of Windows-1252. The five unassigned codes stand for the C1 controls of the
+// same number, so every code keeps a character of its own and round-trips.
+constexpr std::array<char32_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr bool IsScalarValue(char32_t ch) {
+  return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
+}
+
+}  // namespace
+
+char32_t AnsiChar(int code) {
+  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
+  return static_cast<char32_t>(code & 0xFF);
+}
+
+int AnsiCode(char32_t ch) {
+  if (ch < 128 || (ch >= 160 && ch < 256)) return static_cast<int>(ch);
+  for (size_t i = 0; i < HighControls.size(); ++i) {
+    if (HighControls[i] == ch) return static_cast<int>(128 + i);
+  }
+  return -1;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (i < n) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+      length = 2, min = 0x80, cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      length = 3, min = 0x800, cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      length = 4, min = 0x10000, cp = b0 & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto b = static_cast<unsigned char>(bytes[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || !IsScalarValue(cp)) return false;
+    i += length;
+  }
+  return true;
+}
+
+Text DecodeBytes(std::string_view bytes) {
+  Text text;
+  if (IsValidUtf8(bytes)) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    text.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+      const auto b0 = static_cast<unsigned char>(bytes[i]);
+      size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
+      char32_t cp = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+      for (size_t k = 1; k < length; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      }
+      text.push_back(cp);
+      i += length;
+    }
+    return text;
+  }
+  text.reserve(bytes.size());
+  for (char byte : bytes) text.push_back(AnsiChar(static_cast<unsigned char>(byte)));
+  return text;
+}
+
+std::string EncodeUtf8(const Text& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t ch : text) {
+    if (!IsScalarValue(ch)) ch = 0xFFFD;
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return out;
+}
+
+Text CrLfToLf(const Text& text) {
+  Text out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == Cr && i + 1 < text.size() && text[i + 1] == Lf) continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+Text LfToCrLf(const Text& text) {
+  Text out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == Lf && (i == 0 || text[i - 1] != Cr)) out.push_back(Cr);
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+Text DecimalText(long long value) {
+  const std::string digits = std::to_string(value);
+  return Text(digits.begin(), digits.end());
+}
+
+}  // namespace sorvane

@@ -1,0 +1,52 @@
+// The character model of the program: one element per character, codes 0 to 255 standing for
+// the characters of the Windows ANSI code page, anything beyond passing through untouched.
+// Also the decoding of file bytes and the encoding to UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+using Text = std::u32string;
+
+inline constexpr char32_t Cr = U'\r';
+inline constexpr char32_t Lf = U'\n';
+inline constexpr char32_t Tab = U'\t';
+inline constexpr char32_t Blank = U' ';
+
+// The line break used between lines everywhere inside the program.
+inline const Text& CrLf() {
+  static const Text crLf = U"\r\n";
+  return crLf;
+}
+
+// The character that stands for ANSI code `code` (0 to 255).
+char32_t AnsiChar(int code);
+
+// The ANSI code (0 to 255) of `ch`, or -1 when `ch` lies outside the code page.
+int AnsiCode(char32_t ch);
+
+// Bytes as text: UTF-8 when they are valid UTF-8 (a leading byte-order mark is dropped),
+// otherwise Windows-1252, one character per byte.
+Text DecodeBytes(std::string_view bytes);
+
+// Whether `bytes` is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Text as UTF-8. A code that is no Unicode scalar value becomes U+FFFD.
+std::string EncodeUtf8(const Text& text);
+
+// UTF-8 (for literals and platform strings) as text; invalid input is read as Windows-1252.
+inline Text FromUtf8(std::string_view utf8) { return DecodeBytes(utf8); }
+
+// The program's CR LF breaks as the platform's LF breaks (a CR LF pair becomes LF).
+Text CrLfToLf(const Text& text);
+
+// The platform's LF breaks as CR LF: every LF that has no CR before it gets one.
+Text LfToCrLf(const Text& text);
+
+// Decimal digits of `value`, no sign for non-negative numbers, no blanks.
+Text DecimalText(long long value);
+
+}  // namespace sorvane

@@ -1,0 +1,26 @@
+// The main window as the file dialog sees it.
+#pragma once
+
+#include "store.h"
+#include "text.h"
+
+class QWidget;
+
+namespace sorvane {
+
+class Platform;
+
+class FileDialogHost {
+ public:
+  virtual ~FileDialogHost() = default;
+  virtual Store& SharedStore() = 0;
+  virtual Platform& SharedPlatform() = 0;
+  virtual Text TextAreaText() const = 0;                 // Text1 as it stands
+  virtual void SetStatusLabel(const Text& caption) = 0;  // Label2
+  // Converts WorkText in the current mode: ConvertPlainText when DocMode is "", else
+  // ConvertHtmlText.
+  virtual void ConvertWorkText() = 0;
+  virtual QWidget* MainWindow() = 0;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,52 @@
+// The Qt implementation of the platform layer.
+#include "platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QWidget>
+
+namespace sorvane {
+
+void Platform::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+bool Platform::AskYesNo(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text,
+                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  return box.exec() == QMessageBox::Yes;
+}
+
+void Platform::Beep() { QApplication::beep(); }
+
+void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(target, &release);
+}
+
+QString Platform::ClipboardText() { return QApplication::clipboard()->text(); }
+
+void Platform::ClearClipboard() { QApplication::clipboard()->clear(); }
+
+void Platform::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+
+QStringList Platform::Arguments() {
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  return arguments;
+}
+
+bool Platform::StartDetached(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
+}  // namespace sorvane

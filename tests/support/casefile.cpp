@@ -1,0 +1,185 @@
+// The case-file loader.
+#include "casefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace sorvane::testing {
+namespace {
+
+Text JoinLines(const std::vector<std::string>& lines, const Text& breakText) {
+  size_t count = lines.size();
+  while (count > 0 && lines[count - 1].empty()) --count;
+  Text text;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += breakText;
+    text += Unmark(lines[i]);
+  }
+  return text;
+}
+
+std::string TestName(const std::string& title, int line) {
+  std::string name;
+  bool upper = true;
+  for (char c : title) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name.push_back(upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c);
+      upper = false;
+    } else {
+      upper = true;
+    }
+    if (name.size() >= 60) break;
+  }
+  return "L" + std::to_string(line) + "_" + name;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  size_t pos = 0;
+  while ((pos = s.find(from, pos)) != std::string::npos) {
+    s.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+}
+
+}  // namespace
+
+Text Case::Setting(const std::string& name, const Text& fallback) const {
+  const auto it = Settings.find(name);
+  return it == Settings.end() ? fallback : it->second;
+}
+
+Text Unmark(const std::string& utf8) {
+  std::string s = utf8;
+  ReplaceAll(s, "→", "\t");
+  ReplaceAll(s, "␣", " ");
+  ReplaceAll(s, "⏎", "\r\n");
+  ReplaceAll(s, "␍", "\r");
+  ReplaceAll(s, "␊", "\n");
+  return FromUtf8(s);
+}
+
+std::string Mark(const Text& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t ch = text[i];
+    if (ch == Cr && i + 1 < text.size() && text[i + 1] == Lf) {
+      out += "⏎\n";
+      ++i;
+    } else if (ch == Cr) {
+      out += "␍";
+    } else if (ch == Lf) {
+      out += "␊";
+    } else if (ch == Tab) {
+      out += "→";
+    } else if (ch == Blank &&
+               (i + 1 == text.size() || text[i + 1] == Cr || text[i + 1] == Lf)) {
+      out += "␣";
+    } else {
+      out += EncodeUtf8(Text(1, ch));
+    }
+  }
+  return out;
+}
+
+std::vector<Case> ReadCaseFile(const std::string& fileName) {
+  const std::string path = std::string(SORVANE_FIXTURES_DIR) + "/" + fileName;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read case file " + path);
+  std::vector<Case> cases;
+  std::string line;
+  int lineNumber = 0;
+  enum class Section { None, Input, Expected } section = Section::None;
+  std::vector<std::string> input;
+  std::vector<std::string> expected;
+  auto finish = [&]() {
+    if (cases.empty()) return;
+    Case& c = cases.back();
+    const Text breakText = c.Setting("Breaks") == U"LF"     ? Text(U"\n")
+                           : c.Setting("Breaks") == U"none" ? Text()
+                                                            : CrLf();
+    c.Input = JoinLines(input, breakText);
+    c.Expected = JoinLines(expected, breakText);
+    input.clear();
+    expected.clear();
+  };
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("###", 0) == 0) {
+      finish();
+      Case c;
+      c.File = fileName;
+      c.Line = lineNumber;
+      c.Title = line.substr(line.find_first_not_of("# ") == std::string::npos
+                                ? line.size()
+                                : line.find_first_not_of("# "));
+      cases.push_back(c);
+      section = Section::Input;
+      continue;
+    }
+    if (section == Section::None) continue;
+    if (section == Section::Input && input.empty() && line.rfind("@ ", 0) == 0 &&
+        cases.back().Settings.empty()) {
+      std::istringstream words(line.substr(2));
+      std::string word;
+      while (words >> word) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        cases.back().Settings[word.substr(0, eq)] = Unmark(word.substr(eq + 1));
+      }
+      continue;
+    }
+    if (section == Section::Input && line == ".") {
+      section = Section::Expected;
+      continue;
+    }
+    (section == Section::Input ? input : expected).push_back(line);
+  }
+  finish();
+  return cases;
+}
+
+Store StoreFor(const Case& testCase) {
+  Store store;
+  auto setting = [&](const char* name, std::string& target) {
+    if (testCase.Has(name)) target = EncodeUtf8(testCase.Setting(name));
+  };
+  setting("DocMode", store.DocMode);
+  setting("CapMode", store.CapMode);
+  setting("NumberMode", store.NumberMode);
+  setting("PrestringMode", store.PrestringMode);
+  setting("ShortLineOption", store.ShortLineOption);
+  setting("IndentOption", store.IndentOption);
+  setting("HexOption", store.HexOption);
+  setting("ShowTagsOption", store.ShowTagsOption);
+  store.Prestring = testCase.Setting("Prestring", U">");
+  return store;
+}
+
+void RegisterCases(const std::string& suite, const std::string& fileName,
+                   std::function<Text(const Case&)> run) {
+  for (const Case& c : ReadCaseFile(fileName)) {
+    ::testing::RegisterTest(
+        suite.c_str(), TestName(c.Title, c.Line).c_str(), nullptr, nullptr, c.File.c_str(),
+        c.Line, [c, run]() -> ::testing::Test* {
+          struct CaseTest : ::testing::Test {
+            CaseTest(Case testCase, std::function<Text(const Case&)> runner)
+                : testCase_(std::move(testCase)), runner_(std::move(runner)) {}
+            void TestBody() override {
+              const Text actual = runner_(testCase_);
+              EXPECT_EQ(Mark(actual), Mark(testCase_.Expected))
+                  << testCase_.File << ":" << testCase_.Line << ": " << testCase_.Title;
+            }
+            Case testCase_;
+            std::function<Text(const Case&)> runner_;
+          };
+          return new CaseTest(c, run);
+        });
+  }
+}
+
+}  // namespace sorvane::testing
