@@ -4,7 +4,12 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build build-asan run test test-fast format bench fuzz package clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= $(JOBS)
+PACKAGE_BUILD ?= build-package
+
+.PHONY: all setup build build-asan build-fuzz run test test-fast format bench fuzz package clean
 
 all: build
 
@@ -39,5 +44,22 @@ bench: build
 	./$(BUILD)/bin/sorvane_bench
 	bash bench/compare.sh ./$(BUILD)/bin/sorvane
 
+# Every fuzz target for FUZZ_SECONDS each (default 3 minutes), FUZZ_JOBS at once.
+build-fuzz: setup
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSORVANE_FUZZ=ON -DSORVANE_WITH_QT=OFF -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: build-fuzz
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# A Debian package of the program, installed under /usr.
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) fuzz-out

@@ -1,0 +1,46 @@
+// The command-line parser in its single-string and argument forms: no crash, a file name
+// without trailing blanks, and the arguments joined with single blanks.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commandline.h"
+#include "fuzzinput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  sorvane::fuzz::FuzzInput input(data, size);
+  const uint8_t existing = input.Byte();
+  const std::string_view rest = input.Rest();
+
+  const sorvane::CommandLine single =
+      sorvane::ParseCommandLine(sorvane::CommandLineFromString(sorvane::DecodeBytes(rest)));
+  if (!single.FileName.empty() && single.FileName.back() == U' ') std::abort();
+  sorvane::Store store;
+  sorvane::ApplyOptionLetters(sorvane::ReadOptionLetters(single.OptionText), store);
+
+  // Arguments are separated by NUL bytes; a path "exists" by a rule drawn from the input.
+  std::vector<std::string> args;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\0', start);
+    if (end == std::string_view::npos) end = rest.size();
+    args.emplace_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  const auto pathExists = [existing](const std::string& path) {
+    return !path.empty() && (static_cast<uint8_t>(path.size()) & existing) != 0;
+  };
+  const sorvane::CommandLineText fromArgs = sorvane::CommandLineFromArguments(args, pathExists);
+  sorvane::Text joined;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) joined.push_back(U' ');
+    joined += sorvane::DecodeBytes(args[i]);
+  }
+  if (fromArgs.Line != joined) std::abort();
+  if (fromArgs.OptionSlash != sorvane::Text::npos &&
+      (fromArgs.OptionSlash >= joined.size() || joined[fromArgs.OptionSlash] != U'/')) {
+    std::abort();
+  }
+  sorvane::ParseCommandLine(fromArgs);
+  return 0;
+}

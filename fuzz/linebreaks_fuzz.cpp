@@ -1,0 +1,34 @@
+// The line-break conversion of a file's text: every character but CR and LF kept in order, and
+// after a conversion no bare line-break character of the converted kind left.
+#include <cstdlib>
+
+#include "linebreaks.h"
+#include "text.h"
+
+namespace {
+
+sorvane::Text WithoutBreaks(const sorvane::Text& text) {
+  sorvane::Text out;
+  for (char32_t ch : text) {
+    if (ch != U'\r' && ch != U'\n') out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const sorvane::Text original =
+      sorvane::DecodeBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  sorvane::Text text = original;
+  const sorvane::LineBreakReport report = sorvane::NormaliseLineBreaks(text, 32700);
+  if (WithoutBreaks(text) != WithoutBreaks(original)) std::abort();
+  if (report.TooLong != (report.NewlineCode != 0 && text.size() > 32700)) std::abort();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool crBeforeLf = text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n';
+    const bool lfAfterCr = text[i] == U'\n' && i > 0 && text[i - 1] == U'\r';
+    if (report.NewlineCode == 10 && text[i] == U'\n' && !lfAfterCr) std::abort();
+    if (report.NewlineCode == 13 && text[i] == U'\r' && !crBeforeLf) std::abort();
+  }
+  return 0;
+}
