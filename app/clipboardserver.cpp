@@ -1,6 +1,6 @@
 // The clipboard server. Under X11 a clipboard's text lives in the program that set it, so a
 // quiet run that ends at once would take its result with it: a background copy of the program
-// takes the text over and serves it until another program sets the clipboard.
+// takes the text over and serves it until another program sets or clears the clipboard.
 #include "clipboardserver.h"
 
 #include <QByteArray>
@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QtGlobal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,8 @@ bool KeepOnClipboardAfterExit(const QString& text) {
 
 int RunClipboardServer(int argc, char** argv) {
   const QString text = ReadStandardInput();
+  // A server is no part of the desktop session: it must not be restarted at the next login.
+  qunsetenv("SESSION_MANAGER");
   QGuiApplication application(argc, argv);
   // Only X11 needs a server; elsewhere nothing would ever end this one.
   if (!OnX11()) {
