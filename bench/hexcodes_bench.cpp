@@ -22,7 +22,7 @@ void BM_HexCodesMailText(benchmark::State& state) {
     DecodeHexCodesTxt(text, U">");
     benchmark::DoNotOptimize(text);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 BENCHMARK(BM_HexCodesMailText)->Range(1 << 10, 1 << 16);
 
