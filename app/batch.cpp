@@ -1,22 +1,148 @@
 // The batch conversion: converts a file or standard input as the window would and writes the
-// result to standard output.
+// result to standard output. No window, no clipboard, no message boxes: problems go to standard
+// error with a non-zero exit status.
 #include "batch.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <istream>
 #include <ostream>
 
+#include "charnames.h"
+#include "commandline.h"
+#include "driver.h"
+#include "html.h"
+#include "linebreaks.h"
+#include "store.h"
+#include "text.h"
+
 namespace sorvane {
+namespace {
+
+constexpr const char* ConvertCommand = "--convert";
+constexpr const char* HelpCommand = "--help";
+constexpr const char* VersionCommand = "--version";
+
+// The name that stands for standard input, as for most filters.
+constexpr const char* StandardInputName = "-";
+
+// Exit statuses: a file that cannot be read, and any other trouble with the streams.
+constexpr int FileNotFoundStatus = 2;
+constexpr int StreamFailureStatus = 1;
+
+constexpr const char* Usage =
+    "Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n"
+    "       sorvane --convert [FILE] [/OPTIONS] ['PRESTRING']\n"
+    "       sorvane --help | --version\n"
+    "--convert writes FILE (standard input when FILE is absent or \"-\") converted to standard\n"
+    "output. Options: X hex codes, h HTML, H HTML with format markers, P/p keep/remove\n"
+    "prestrings, C/c and N/n keep/remove breaks before capitals and numbers, S keep breaks\n"
+    "after short lines, T keep indented lines, Q quiet run (window only).\n";
+
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// Reads the whole of `in`; false when the stream fails other than by reaching its end.
+bool ReadAll(std::istream& in, std::string& bytes) {
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (!in) break;
+  }
+  if (in.bad()) return false;
+  // Standard input is read through the C library, which keeps its read errors to itself.
+  if (&in == &std::cin && std::ferror(stdin)) return false;
+  return true;
+}
+
+// Reads the named file whole; false when it cannot be opened or read.
+bool ReadFile(const std::string& name, std::string& bytes) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return false;
+  std::ifstream file(name, std::ios::binary);
+  return file && ReadAll(file, bytes);
+}
+
+// The input text, its line breaks turned into CR LF as when a file is opened; the notices that
+// the window would show are not wanted here.
+Text InputText(const std::string& bytes) {
+  Text text = DecodeBytes(bytes);
+  NormaliseLineBreaks(text, SIZE_MAX);
+  return text;
+}
+
+// The store a batch run starts from: the defaults, the letters, and the prestring box's text.
+Store BatchStore(const CommandLine& commandLine) {
+  Store store;
+  ApplyOptionLetters(ReadOptionLetters(commandLine.OptionText), store);
+  const Text prestring = commandLine.HasPrestring ? commandLine.Prestring : Text(U">");
+  store.Prestring = prestring;
+  store.DefaultPrestring = prestring;
+  return store;
+}
+
+void Convert(Text& text, const Store& store, const std::vector<std::string>& dataDirectories) {
+  if (store.DocMode == "H") {
+    CharacterNameTable table;
+    LoadCharacterNames(table, dataDirectories);
+    RunHtmlPasses(text, store, table);
+  } else {
+    RunPlainPasses(text, store);
+  }
+}
+
+int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, std::ostream& out,
+               std::ostream& err, const std::vector<std::string>& dataDirectories) {
+  const CommandLine commandLine =
+      ParseCommandLine(CommandLineFromArguments(convertArgs, PathExists));
+  const Store store = BatchStore(commandLine);
+
+  std::string bytes;
+  const std::string fileName = EncodeUtf8(commandLine.FileName);
+  if (fileName.empty() || fileName == StandardInputName) {
+    if (!ReadAll(in, bytes)) {
+      err << "sorvane: cannot read standard input.\n";
+      return StreamFailureStatus;
+    }
+  } else if (!ReadFile(fileName, bytes)) {
+    err << "Can't find " << fileName << ". Check file name and path.\n";
+    return FileNotFoundStatus;
+  }
+
+  Text text = InputText(bytes);
+  Convert(text, store, dataDirectories);
+  out << EncodeUtf8(CrLfToLf(text));
+  if (!out.flush()) {
+    err << "sorvane: cannot write standard output.\n";
+    return StreamFailureStatus;
+  }
+  return 0;
+}
+
+}  // namespace
 
 bool IsBatchCommand(const std::string& firstArgument) {
-  return firstArgument == "--convert" || firstArgument == "--help" || firstArgument == "--version";
+  return firstArgument == ConvertCommand || firstArgument == HelpCommand ||
+         firstArgument == VersionCommand;
 }
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, const std::vector<std::string>& dataDirectories) {
-  (void)args;
-  (void)in;
-  (void)err;
-  (void)dataDirectories;
-  out << "sorvane\n";
+  if (!args.empty() && args[0] == ConvertCommand) {
+    return RunConvert(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err,
+                      dataDirectories);
+  }
+  if (!args.empty() && args[0] == VersionCommand) {
+    out << "sorvane " << SORVANE_VERSION << "\n";
+  } else {
+    out << Usage;
+  }
+  if (!out.flush()) return StreamFailureStatus;
   return 0;
 }
 

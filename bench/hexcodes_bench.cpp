@@ -1,0 +1,41 @@
+// Hex code decoding on long texts: codes throughout, and a text made of soft line breaks.
+#include <benchmark/benchmark.h>
+
+#include "hexcodes.h"
+
+namespace sorvane {
+namespace {
+
+Text Repeat(const Text& piece, size_t count) {
+  Text text;
+  text.reserve(piece.size() * count);
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+void BM_HexCodesMailText(benchmark::State& state) {
+  const Text source =
+      Repeat(U"Caf=E9 au lait, cr=E8me br=FBl=E9e and a soft line break at the end=\r\n",
+             static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    Text text = source;
+    DecodeHexCodesTxt(text, U">");
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_HexCodesMailText)->Range(1 << 10, 1 << 16);
+
+void BM_HexCodesSoftBreaksOnly(benchmark::State& state) {
+  const Text source = U"a" + Repeat(U"=\r\n", static_cast<size_t>(state.range(0))) + U"b";
+  for (auto _ : state) {
+    Text text = source;
+    DecodeHexCodesTxt(text, U">");
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HexCodesSoftBreaksOnly)->Range(1 << 10, 1 << 18)->Complexity();
+
+}  // namespace
+}  // namespace sorvane

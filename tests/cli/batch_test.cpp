@@ -1,0 +1,230 @@
+// The batch conversion run in-process: each row gives the arguments and standard input, and
+// the standard output, standard error and exit status expected of them.
+#include "batch.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "{dir}" in an argument or an expected text stands for the directory of the row files.
+constexpr const char* DirToken = "{dir}";
+
+struct BatchRow {
+  const char* Name;
+  std::vector<std::string> Args;
+  std::string Input;
+  std::string Out;
+  std::string Err;
+  int Status;
+};
+
+// The files the rows read, in a directory of their own.
+class RowFiles {
+ public:
+  RowFiles()
+      : dir_(fs::path(::testing::TempDir()) / ("sorvane_batch_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+    Write("note.txt", "Hello world\n");
+    Write("my mail.txt", "two words\n");
+    Write("latin1.txt", "caf\xE9 cr\xE8me\n");
+    Write("hex.txt", "caf=E9 cr=E8me\r\n");
+    Write("greek.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
+  }
+  ~RowFiles() {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+  std::string Expand(std::string text) const {
+    for (size_t pos; (pos = text.find(DirToken)) != std::string::npos;) {
+      text.replace(pos, std::string(DirToken).size(), dir_.string());
+    }
+    return text;
+  }
+
+ private:
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  fs::path dir_;
+};
+
+struct Result {
+  std::string Out;
+  std::string Err;
+  int Status;
+};
+
+Result RunCommand(const std::vector<std::string>& args, std::istream& in) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(args, in, out, err, {});
+  return {out.str(), err.str(), status};
+}
+
+void RunRows(const std::vector<BatchRow>& rows) {
+  const RowFiles files;
+  for (const BatchRow& row : rows) {
+    std::vector<std::string> args;
+    for (const std::string& arg : row.Args) args.push_back(files.Expand(arg));
+    std::istringstream in(row.Input);
+    const Result result = RunCommand(args, in);
+    EXPECT_EQ(result.Out, files.Expand(row.Out)) << row.Name;
+    EXPECT_EQ(result.Err, files.Expand(row.Err)) << row.Name;
+    EXPECT_EQ(result.Status, row.Status) << row.Name;
+  }
+}
+
+// Rows whose output is the same whether the lines are re-flowed or not: single lines, and
+// texts the reflow leaves as they are.
+TEST(Batch, ConvertsAsTheRowsSay) {
+  RunRows({
+      {"File", {"--convert", "{dir}/note.txt"}, "", "Hello world\n", "", 0},
+      {"FileNameWithABlank", {"--convert", "{dir}/my", "mail.txt"}, "", "two words\n", "", 0},
+      {"Windows1252FileWrittenAsUtf8",
+       {"--convert", "{dir}/latin1.txt"},
+       "",
+       "caf\xC3\xA9 cr\xC3\xA8me\n",
+       "",
+       0},
+      {"Utf8FileIntact",
+       {"--convert", "{dir}/greek.txt"},
+       "",
+       "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n",
+       "",
+       0},
+      {"FileWithHexCodes",
+       {"--convert", "{dir}/hex.txt", "/X"},
+       "",
+       "caf\xC3\xA9 cr\xC3\xA8me\n",
+       "",
+       0},
+      {"HexCodesLeftWithoutX", {"--convert", "{dir}/hex.txt"}, "", "caf=E9 cr=E8me\n", "", 0},
+      {"MissingFile",
+       {"--convert", "{dir}/missing.txt", "/X"},
+       "",
+       "",
+       "Can't find {dir}/missing.txt. Check file name and path.\n",
+       2},
+      {"DirectoryIsNoFile",
+       {"--convert", "{dir}"},
+       "",
+       "",
+       "Can't find {dir}. Check file name and path.\n",
+       2},
+      {"StandardInput", {"--convert"}, "Hello world\n", "Hello world\n", "", 0},
+      {"DashIsStandardInput", {"--convert", "-", "/X"}, "caf=E9", "caf\xC3\xA9", "", 0},
+      {"EmptyInput", {"--convert"}, "", "", "", 0},
+      {"CrBreaksWrittenAsLf", {"--convert"}, "Hello\r", "Hello\n", "", 0},
+      {"CrLfBreaksWrittenAsLf", {"--convert"}, "Hello\r\n", "Hello\n", "", 0},
+      {"Utf8InputIntact",
+       {"--convert", "/X"},
+       "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 =E9 \xE2\x80\x94 \xE2\x9C\x93",
+       "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xC3\xA9 \xE2\x80\x94 \xE2\x9C\x93",
+       "",
+       0},
+      {"SoftBreakJoinsWithTheDefaultPrestring",
+       {"--convert", "/X"},
+       "one=\n| two\n",
+       "one| two\n",
+       "",
+       0},
+      {"SoftBreakKeptBeforeTheGivenPrestring",
+       {"--convert", "/X", "'|'"},
+       "one=\n| two\n",
+       "one\n| two\n",
+       "",
+       0},
+      {"EmptyPrestringQuotesNothing", {"--convert", "/X", "''"}, "one=\n> two", "one> two", "", 0},
+      {"QuietLetterIsIgnored", {"--convert", "/QX"}, "caf=E9", "caf\xC3\xA9", "", 0},
+      {"HtmlDecodesCharacterCodes", {"--convert", "/hX"}, "caf=E9", "caf\xC3\xA9", "", 0},
+      {"HtmlLeavesLineBreakCodes", {"--convert", "/hX"}, "a=0Db", "a=0Db", "", 0},
+      {"Version", {"--version"}, "", "sorvane 1.0.4\n", "", 0},
+  });
+}
+
+TEST(Batch, HelpShowsTheUsage) {
+  std::istringstream in;
+  const Result result = RunCommand({"--help"}, in);
+  EXPECT_EQ(result.Out.rfind("Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n", 0), 0u)
+      << result.Out;
+  EXPECT_NE(result.Out.find("sorvane --convert [FILE] [/OPTIONS] ['PRESTRING']"),
+            std::string::npos);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Status, 0);
+}
+
+// A stream whose reading fails, as a closed or broken standard input does.
+struct FailingBuffer : std::streambuf {
+  int_type underflow() override { throw std::runtime_error("read error"); }
+};
+
+TEST(Batch, UnreadableStandardInputIsReported) {
+  FailingBuffer buffer;
+  std::istream in(&buffer);
+  const Result result = RunCommand({"--convert", "/X"}, in);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "sorvane: cannot read standard input.\n");
+  EXPECT_EQ(result.Status, 1);
+}
+
+// Rows whose output comes from the line reflow.
+TEST(BatchReflow, ConvertsAsTheRowsSay) {
+  RunRows({
+      {"ParagraphsJoined",
+       {"--convert"},
+       "one\ntwo\n\nthree\nfour\n",
+       "one two\n\nthree four\n",
+       "",
+       0},
+      {"CrOnlyFileJoined", {"--convert"}, "one\rtwo\r", "one two\n", "", 0},
+      {"QuoteLeavesTheFirstPrestring",
+       {"--convert"},
+       "> one\n> two\n> three\n",
+       "> one two three\n",
+       "",
+       0},
+      {"QuoteRemovesAllPrestrings",
+       {"--convert", "/p"},
+       "> one\n> two\n> three\n",
+       "one two three\n",
+       "",
+       0},
+      {"QuoteKeepsAllPrestrings",
+       {"--convert", "/P"},
+       "> one\n> two\n> three\n",
+       "> one\n> two\n> three\n",
+       "",
+       0},
+      {"GivenPrestring", {"--convert", "'ab|'"}, "ab| one\nab| two\n", "ab| one two\n", "", 0},
+      {"CapitalsKeepTheirBreak", {"--convert", "/C"}, "see\nNew\nold\n", "see\nNew old\n", "", 0},
+      {"HexCodesThenReflow",
+       {"--convert", "/X"},
+       "caf=E9 au=\nlait\nnoir\n",
+       "caf\xC3\xA9 aulait noir\n",
+       "",
+       0},
+  });
+}
+
+// Rows whose output comes from the HTML renderer.
+TEST(BatchHtml, ConvertsAsTheRowsSay) {
+  RunRows({
+      {"BreakTag", {"--convert", "/h"}, "Hello<br>\nworld", "Hello\nworld", "", 0},
+      {"SourceBreaksBecomeBlanks", {"--convert", "/H"}, "Hello\nworld\n", "Hello world", "", 0},
+  });
+}
+
+}  // namespace
+}  // namespace sorvane

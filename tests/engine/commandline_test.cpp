@@ -1,0 +1,182 @@
+// The command line: splitting one string into file name, option text and prestring; rebuilding
+// that string from the program's arguments; and the settings the option letters give.
+#include "commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sorvane {
+namespace {
+
+// What a parse gives, compared as one value so that a failing row shows every piece.
+struct Parsed {
+  Text FileName;
+  bool HasOptions;
+  Text OptionText;
+  bool HasPrestring;
+  Text Prestring;
+  bool operator==(const Parsed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Parsed& p) {
+  return out << "file '" << EncodeUtf8(p.FileName) << "' options " << p.HasOptions << " '"
+             << EncodeUtf8(p.OptionText) << "' prestring " << p.HasPrestring << " '"
+             << EncodeUtf8(p.Prestring) << "'";
+}
+
+Parsed Parts(const CommandLine& c) {
+  return {c.FileName, c.HasOptions, c.OptionText, c.HasPrestring, c.Prestring};
+}
+
+struct StringRow {
+  const char* Name;
+  Text Line;
+  Parsed Expected;
+};
+
+const StringRow StringRows[] = {
+    {"Empty", U"", {U"", false, U"", false, U""}},
+    {"FileNameOnly", U"mail.txt", {U"mail.txt", false, U"", false, U""}},
+    {"TrailingBlanksOfTheNameDropped", U"mail.txt   /CS", {U"mail.txt", true, U"CS", false, U""}},
+    {"LeadingBlanksOfTheNameKept", U"  mail.txt /x", {U"  mail.txt", true, U"x", false, U""}},
+    {"OptionsOnly", U"/Q", {U"", true, U"Q", false, U""}},
+    {"FurtherSlashesBelongToTheOptions", U"mail.txt/x/X", {U"mail.txt", true, U"x/X", false, U""}},
+    {"OptionsAndPrestring", U"/S 'x'", {U"", true, U"S ", true, U"x"}},
+    {"LoneApostrophe", U"'", {U"", false, U"", true, U""}},
+    {"OneCharacterAfterTheApostrophe", U"'x", {U"", false, U"", true, U""}},
+    {"LastCharacterClosesWhateverItIs", U"'ab", {U"", false, U"", true, U"a"}},
+    {"FirstApostropheStartsThePrestring", U"a'b'c'", {U"a", false, U"", true, U"b'c"}},
+    {"SlashInsideThePrestringIsNoOption", U"mail 'x/y'", {U"mail", false, U"", true, U"x/y"}},
+    {"SlashInThePrestringAfterOptions", U"/C 'a/b'", {U"", true, U"C ", true, U"a/b"}},
+    {"BlankNameBeforeOptions", U"   /N", {U"", true, U"N", false, U""}},
+};
+
+TEST(CommandLine, StringSplitsIntoItsPieces) {
+  for (const StringRow& row : StringRows) {
+    EXPECT_EQ(Parts(ParseCommandLine(CommandLineFromString(row.Line))), row.Expected) << row.Name;
+  }
+}
+
+struct ArgumentRow {
+  const char* Name;
+  std::vector<std::string> Args;
+  Parsed Expected;
+};
+
+// The paths that exist for the argument rows.
+const std::set<std::string> ExistingPaths = {"/", "/home", "/home/me", "/home/me/mail.txt"};
+
+const ArgumentRow ArgumentRows[] = {
+    {"NoArguments", {}, {U"", false, U"", false, U""}},
+    {"ExistingAbsoluteFile", {"/home/me/mail.txt"}, {U"/home/me/mail.txt", false, U"", false, U""}},
+    {"MissingFileInAnExistingDirectory",
+     {"/home/me/typo.txt"},
+     {U"/home/me/typo.txt", false, U"", false, U""}},
+    {"AbsoluteFileAndOptions",
+     {"/home/me/mail.txt", "/CS"},
+     {U"/home/me/mail.txt", true, U"CS", false, U""}},
+    {"OptionWordAlone", {"/Q"}, {U"", true, U"Q", false, U""}},
+    {"OptionWordWithAFurtherSlash", {"mail.txt", "/x/X"}, {U"mail.txt", true, U"x/X", false, U""}},
+    {"PathInAMissingDirectoryIsAnOptionWord",
+     {"/nowhere/mail.txt"},
+     {U"", true, U"nowhere/mail.txt", false, U""}},
+    {"RelativePathIsAFileName",
+     {"mail/today.txt", "/S"},
+     {U"mail/today.txt", true, U"S", false, U""}},
+    {"FileNameWithBlanksSplitOverArguments",
+     {"/home/me/my", "letter.txt", "/N"},
+     {U"/home/me/my letter.txt", true, U"N", false, U""}},
+    {"OnlyTheFirstOptionWordSplits",
+     {"mail.txt", "/C", "/home/me", "/S"},
+     {U"mail.txt", true, U"C /home/me /S", false, U""}},
+    {"PrestringArgument", {"/S", "'x'"}, {U"", true, U"S ", true, U"x"}},
+    {"SlashInsideThePrestringArgument",
+     {"mail.txt", "'/x'"},
+     {U"mail.txt", false, U"", true, U"/x"}},
+    {"OptionWordAfterTheApostropheDoesNotCount", {"'a", "/b'"}, {U"", false, U"", true, U"a /b"}},
+};
+
+TEST(CommandLine, ArgumentsTellFileNamesFromOptionWords) {
+  const auto pathExists = [](const std::string& path) { return ExistingPaths.count(path) != 0; };
+  for (const ArgumentRow& row : ArgumentRows) {
+    EXPECT_EQ(Parts(ParseCommandLine(CommandLineFromArguments(row.Args, pathExists))), row.Expected)
+        << row.Name;
+  }
+}
+
+// The settings the letters change, compared as one value.
+struct Settings {
+  std::string DocMode;
+  std::string ShowTagsOption;
+  std::string HexOption;
+  std::string PrestringMode;
+  std::string CapMode;
+  std::string NumberMode;
+  std::string ShortLineOption;
+  std::string IndentOption;
+  bool QuietMode;
+  bool operator==(const Settings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Settings& s) {
+  return out << "DocMode '" << s.DocMode << "' ShowTags '" << s.ShowTagsOption << "' Hex '"
+             << s.HexOption << "' Prestring '" << s.PrestringMode << "' Cap '" << s.CapMode
+             << "' Number '" << s.NumberMode << "' Short '" << s.ShortLineOption << "' Indent '"
+             << s.IndentOption << "' Quiet " << s.QuietMode;
+}
+
+Settings SettingsOf(const Store& s) {
+  return {s.DocMode,    s.ShowTagsOption,  s.HexOption,    s.PrestringMode, s.CapMode,
+          s.NumberMode, s.ShortLineOption, s.IndentOption, s.QuietMode};
+}
+
+struct LetterRow {
+  const char* Name;
+  Text OptionText;
+  Settings Expected;
+};
+
+const LetterRow LetterRows[] = {
+    {"NoLettersKeepTheDefaults", U"", {"", "", "", "L", "L", "L", "", "", false}},
+    {"OtherCharactersAreIgnored", U"Z9 !/", {"", "", "", "L", "L", "L", "", "", false}},
+    {"CapitalsAndShortLines", U"CS", {"", "", "", "L", "K", "L", "S", "", false}},
+    {"Quiet", U"Q", {"", "", "", "L", "L", "L", "", "", true}},
+    {"LowerCaseQIsNotQuiet", U"q", {"", "", "", "L", "L", "L", "", "", false}},
+    {"QuietWithHexCodes", U"QX", {"", "", "X", "L", "L", "L", "", "", true}},
+    {"OnlyUpperCaseXCounts", U"x/X", {"", "", "X", "L", "L", "L", "", "", false}},
+    {"LowerCaseXIsNothing", U"x", {"", "", "", "L", "L", "L", "", "", false}},
+    {"LettersInAnyOrderAndCombination", U"T n-P S", {"", "", "", "K", "L", "R", "S", "I", false}},
+    {"KeepPrestrings", U"P", {"", "", "", "K", "L", "L", "", "", false}},
+    {"LowerCasePWins", U"Pp", {"", "", "", "R", "L", "L", "", "", false}},
+    {"LowerCasePWinsInEitherOrder", U"pP", {"", "", "", "R", "L", "L", "", "", false}},
+    {"LowerCaseCWins", U"cC", {"", "", "", "L", "R", "L", "", "", false}},
+    {"KeepBeforeNumbers", U"N", {"", "", "", "L", "L", "K", "", "", false}},
+    {"LowerCaseNWins", U"Nn", {"", "", "", "L", "L", "R", "", "", false}},
+    {"HtmlWithoutMarkers", U"h", {"H", "", "", "L", "L", "L", "", "", false}},
+    {"HtmlWithMarkers", U"H", {"H", "y", "", "L", "L", "L", "", "", false}},
+    {"HtmlIgnoresTheReflowLetters", U"HcPNST", {"H", "y", "", "L", "L", "L", "", "", false}},
+    {"LowerCaseHIgnoresThemToo", U"hpCnST", {"H", "", "", "L", "L", "L", "", "", false}},
+    {"HtmlWithHexCodesAndQuiet", U"hXQ", {"H", "", "X", "L", "L", "L", "", "", true}},
+};
+
+TEST(CommandLine, LettersGiveTheirSettings) {
+  for (const LetterRow& row : LetterRows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(row.OptionText), store);
+    EXPECT_EQ(SettingsOf(store), row.Expected) << row.Name;
+  }
+}
+
+TEST(CommandLine, AbsentLettersLeaveSettingsAsTheyWereButQuietIsAlwaysSet) {
+  Store store;
+  store.CapMode = "R";
+  store.PrestringMode = "K";
+  store.HexOption = "X";
+  store.QuietMode = true;
+  ApplyOptionLetters(ReadOptionLetters(U"N"), store);
+  EXPECT_EQ(SettingsOf(store), (Settings{"", "", "X", "K", "R", "K", "", "", false}));
+}
+
+}  // namespace
+}  // namespace sorvane
