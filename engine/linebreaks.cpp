@@ -58,17 +58,19 @@ Text NonPcFormatIntro(const std::string& docMode) {
 
 LineBreakReport NormaliseLineBreaks(Text& text, size_t maxLength) {
   LineBreakReport report;
-  const size_t lengthAsRead = text.size();
   report.MultipleCr = ReduceCrRunsBeforeLf(text);
 
-  // A CR LF anywhere but in the last two places of the text as read makes it a PC file.
+  // A CR LF anywhere but in the last two places of the text makes it a PC file.
   const size_t firstCrLf = text.find(CrLf());
-  if (firstCrLf != Text::npos && firstCrLf + 2 < lengthAsRead) return report;
+  if (firstCrLf != Text::npos && firstCrLf + 2 < text.size()) return report;
 
-  const char32_t newline = text.find(Lf) != Text::npos   ? Lf
-                           : text.find(Cr) != Text::npos ? Cr
-                                                         : 0;
+  const char32_t newline = text.find(Lf) != Text::npos ? Lf : text.find(Cr) != Text::npos ? Cr : 0;
   if (newline == 0) return report;
+  // A text whose only break is a final CR LF has nothing to convert and nothing to report.
+  if (newline == Lf && firstCrLf != Text::npos && text.find(Lf) == firstCrLf + 1 &&
+      text.find(Lf, firstCrLf + 2) == Text::npos) {
+    return report;
+  }
   report.NewlineCode = static_cast<int>(newline);
   ReplaceNewlines(text, newline);
   report.TooLong = text.size() > maxLength;

@@ -15,17 +15,17 @@ inline constexpr int DefaultMaxTextLength = 32700;
 
 struct Store {
   // Conversion settings, at their start-up values.
-  std::string DocMode;               // "H" HTML mode, "" TXT mode
-  std::string CapMode = "L";         // "K" keep, "L" leave after .:?!, "R" remove
-  std::string NumberMode = "L";      // the same codes for lines that start with a digit
-  std::string PrestringMode = "L";   // "K" keep all, "L" leave the first, "R" remove all
-  std::string ShortLineOption;       // "S" keep the break after a short line
-  std::string IndentOption;          // "I" keep the break before an indented line
-  std::string HexOption;             // "X" decode "=FF" hex codes
-  std::string ShowTagsOption;        // "y" show format markers in HTML mode
-  Text Prestring;                    // the prestring in effect, copied from the prestring box
-  Text DefaultPrestring = U">";      // what a reset puts back into the prestring box
-  bool QuietMode = false;            // convert the clipboard and end
+  std::string DocMode;              // "H" HTML mode, "" TXT mode
+  std::string CapMode = "L";        // "K" keep, "L" leave after .:?!, "R" remove
+  std::string NumberMode = "L";     // the same codes for lines that start with a digit
+  std::string PrestringMode = "L";  // "K" keep all, "L" leave the first, "R" remove all
+  std::string ShortLineOption;      // "S" keep the break after a short line
+  std::string IndentOption;         // "I" keep the break before an indented line
+  std::string HexOption;            // "X" decode "=FF" hex codes
+  std::string ShowTagsOption;       // "y" show format markers in HTML mode
+  Text Prestring;                   // the prestring in effect, copied from the prestring box
+  Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
+  bool QuietMode = false;           // convert the clipboard and end
   int MaxTextLength = DefaultMaxTextLength;
 
   // Shared texts and flags.

@@ -77,7 +77,10 @@ Text DecodeBytes(std::string_view bytes) {
     while (i < bytes.size()) {
       const auto b0 = static_cast<unsigned char>(bytes[i]);
       size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
-      char32_t cp = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+      char32_t cp = length == 1   ? b0
+                    : length == 2 ? (b0 & 0x1F)
+                    : length == 3 ? (b0 & 0x0F)
+                                  : (b0 & 0x07);
       for (size_t k = 1; k < length; ++k) {
         cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
       }

@@ -38,7 +38,9 @@ bool IsValidUtf8(std::string_view bytes);
 std::string EncodeUtf8(const Text& text);
 
 // UTF-8 (for literals and platform strings) as text; invalid input is read as Windows-1252.
-inline Text FromUtf8(std::string_view utf8) { return DecodeBytes(utf8); }
+inline Text FromUtf8(std::string_view utf8) {
+  return DecodeBytes(utf8);
+}
 
 // The program's CR LF breaks as the platform's LF breaks (a CR LF pair becomes LF).
 Text CrLfToLf(const Text& text);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "../support/casefile.h"
+#include "casefile.h"
 
 namespace sorvane {
 namespace {

@@ -30,14 +30,16 @@ TEST(Text, ValidUtf8IsDecodedAsUtf8) {
   EXPECT_EQ(DecodeBytes("\xF0\x9F\x98\x80"), U"\U0001F600");
 }
 
-TEST(Text, ByteOrderMarkIsDropped) { EXPECT_EQ(DecodeBytes("\xEF\xBB\xBFhi"), U"hi"); }
+TEST(Text, ByteOrderMarkIsDropped) {
+  EXPECT_EQ(DecodeBytes("\xEF\xBB\xBFhi"), U"hi");
+}
 
 TEST(Text, InvalidUtf8IsDecodedAsWindows1252) {
   EXPECT_EQ(DecodeBytes("caf\xE9"), U"café");
   EXPECT_EQ(DecodeBytes("\x80\x93"), U"€“");
-  EXPECT_EQ(DecodeBytes("\xC0\xAF"), U"À¯");          // overlong form
+  EXPECT_EQ(DecodeBytes("\xC0\xAF"), U"À¯");            // overlong form
   EXPECT_EQ(DecodeBytes("\xED\xA0\x80"), U"í\u00A0€");  // encoded surrogate
-  EXPECT_EQ(DecodeBytes("\xE2\x82"), U"â‚");          // cut short
+  EXPECT_EQ(DecodeBytes("\xE2\x82"), U"â‚");            // cut short
 }
 
 TEST(Text, NulBytesAreCharacters) {
