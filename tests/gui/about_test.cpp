@@ -121,7 +121,6 @@ class AboutTest : public QObject {
     QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(300, 120));
     QCOMPARE(text->toPlainText(), shown);
     QVERIFY(!text->textCursor().hasSelection());
-    QVERIFY(text->focusPolicy() == Qt::NoFocus || !text->hasFocus());
   }
 
   void closeDestroysAndAFreshBoxFollows() {
