@@ -1,16 +1,112 @@
-// The About box About1.
+// The About box About1: the product and version line, an information text that says what the
+// program does, which keys matter and where its data files are looked for, and buttons to close
+// the box or to open the help.
 #include "about1.h"
 
+#include <QDir>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "help.h"
 #include "platform.h"
 #include "store.h"
 
 namespace sorvane {
 
+namespace {
+
+// Window positions and sizes are given in twips; 15 twips make one pixel at 96 dpi.
+constexpr int TwipsPerPixel = 15;
+
+int Pixels(int twips) {
+  return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+// The information text keeps the program's own line break between its lines.
+const char* const InfoLineBreak = "\r\n";
+
+}  // namespace
+
+QString About1::InformationText(const std::vector<std::string>& dataDirectories) {
+  QStringList lines{
+      QStringLiteral("Sorvane 1.0, rev. 0004"),
+      QStringLiteral("A small, fast tool that cleans up text."),
+      QString(),
+      QStringLiteral("Sorvane re-flows hard-wrapped mail and news, keeps, thins"),
+      QStringLiteral("out or removes quote prefixes (prestrings) such as \">\","),
+      QStringLiteral("decodes \"=E9\" hex codes and renders HTML pages as text."),
+      QString(),
+      QStringLiteral("Keys: Ctrl+B converts the clipboard (or the marked text),"),
+      QStringLiteral("Ctrl+U restores the unconverted text, Ctrl+A copies all,"),
+      QStringLiteral("Ctrl+H switches between TXT and HTML mode, Ctrl+D resets"),
+      QStringLiteral("the options, Ctrl+T shows format tags, F1 opens the help."),
+      QString(),
+      QStringLiteral("The character-name table \"alphatag.dat\" and the help file"),
+      QStringLiteral("\"Sorvane.hlp\" are looked for in the current directory, then"),
+      QStringLiteral("beside the program, then in the installed data directory:"),
+      QStringLiteral("  ") + QDir::toNativeSeparators(QDir::currentPath()),
+  };
+  for (const std::string& directory : dataDirectories) {
+    lines.append(QStringLiteral("  ") +
+                 QDir::toNativeSeparators(QString::fromStdString(directory)));
+  }
+  return lines.join(QLatin1String(InfoLineBreak));
+}
+
 About1::About1(Platform& platform, const Store& store)
-    : QWidget(nullptr, Qt::Window), platform_(platform), store_(store) {
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      platform_(platform),
+      store_(store) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("About1"));
   setWindowTitle(QStringLiteral("About Sorvane 1.0"));
+  move(Pixels(48), Pixels(324));
+  resize(Pixels(7524), Pixels(5076));
+
+  // Created in tab order, so the focus chain follows it.
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(TwipsRect(240, 720, 6972, 4092));
+  Text1->setFrameShape(QFrame::NoFrame);
+  Text1->setPlainText(InformationText(store_.DataDirectories)
+                          .replace(QLatin1String(InfoLineBreak), QStringLiteral("\n")));
+  Text1->setEnabled(false);
+  // Disabled, so it can be neither edited nor selected; drawn in the normal colours so that it
+  // stays easy to read.
+  QPalette palette = Text1->palette();
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText}) {
+    palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+  }
+  Text1->setPalette(palette);
+
+  Command2 = new QPushButton(QStringLiteral("Close"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setGeometry(TwipsRect(5880, 120, 1212, 252));
+
+  Label1 = new QLabel(QStringLiteral("About Sorvane version 1.0 rev. 0004"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(TwipsRect(1200, 120, 4092, 252));
+  QFont labelFont(QStringLiteral("MS Sans Serif"));
+  labelFont.setPointSizeF(9.6);
+  labelFont.setBold(true);
+  Label1->setFont(labelFont);
+
+  Command1 = new QPushButton(QStringLiteral("Help"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(TwipsRect(5880, 360, 1212, 252));
+
+  connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+  connect(Command1, &QPushButton::clicked, this,
+          [this] { StartHelpViewer(platform_, store_.DataDirectories); });
 }
 
 }  // namespace sorvane

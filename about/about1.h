@@ -1,7 +1,14 @@
 // The About box.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace sorvane {
 
@@ -14,6 +21,15 @@ class About1 : public QWidget {
  public:
   // Non-modal; destroyed when closed (the window deletes itself).
   About1(Platform& platform, const Store& store);
+
+  // The information text shown in Text1: lines joined with CR LF, an empty line between blocks.
+  // `dataDirectories` are the directories searched after the current one for the data files.
+  static QString InformationText(const std::vector<std::string>& dataDirectories);
+
+  QPlainTextEdit* Text1 = nullptr;  // the information text, disabled
+  QPushButton* Command2 = nullptr;  // "Close"
+  QLabel* Label1 = nullptr;         // the product and version line
+  QPushButton* Command1 = nullptr;  // "Help"
 
  private:
   Platform& platform_;

@@ -1,6 +1,7 @@
 // Help: the help viewer started as a separate process, and the viewer itself.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ class Platform;
 
 inline constexpr const char* HelpFileName = "Sorvane.hlp";
 inline constexpr const char* HelpViewerFlag = "--help-viewer";
+
+// The help file to show: "Sorvane.hlp" in the current directory, else in the first of
+// `dataDirectories` that has it, else the bare name (the viewer then reports it missing).
+QString FindHelpFile(const std::vector<std::string>& dataDirectories);
 
 // Starts "sorvane --help-viewer Sorvane.hlp" without waiting.
 void StartHelpViewer(Platform& platform, const std::vector<std::string>& dataDirectories);

@@ -1,0 +1,90 @@
+// The help viewer window. It shows the help file with Qt's hypertext browser, which follows the
+// in-page links of the contents list and keeps the Back and Forward history. A help file that
+// cannot be read is reported here, in the viewer's own window.
+#include "helpviewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "help.h"
+
+namespace sorvane {
+
+namespace {
+
+// Room for the manual's text lines and its tables without crowding the screen.
+constexpr int ViewerWidth = 760;
+constexpr int ViewerHeight = 640;
+
+QToolButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setText(caption);
+  button->setObjectName(name);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+bool CanRead(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+QString HelpViewer::MissingFileMessage(const QString& helpFile) {
+  return QStringLiteral("The help file \"%1\" cannot be opened.").arg(helpFile);
+}
+
+HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
+  setObjectName(QStringLiteral("HelpViewer"));
+  setWindowTitle(QStringLiteral("Sorvane Help"));
+  resize(ViewerWidth, ViewerHeight);
+
+  ContentsButton = MakeButton(QStringLiteral("&Contents"), QStringLiteral("ContentsButton"), this);
+  BackButton = MakeButton(QStringLiteral("&Back"), QStringLiteral("BackButton"), this);
+  ForwardButton = MakeButton(QStringLiteral("&Forward"), QStringLiteral("ForwardButton"), this);
+  Browser = new QTextBrowser(this);
+  Browser->setObjectName(QStringLiteral("Browser"));
+  Browser->setOpenLinks(true);
+  Browser->setOpenExternalLinks(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ContentsButton);
+  buttons->addWidget(BackButton);
+  buttons->addWidget(ForwardButton);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(Browser);
+
+  BackButton->setEnabled(false);
+  ForwardButton->setEnabled(false);
+  connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QWidget::setEnabled);
+  connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QWidget::setEnabled);
+  connect(BackButton, &QToolButton::clicked, Browser, &QTextBrowser::backward);
+  connect(ForwardButton, &QToolButton::clicked, Browser, &QTextBrowser::forward);
+  connect(ContentsButton, &QToolButton::clicked, Browser, &QTextBrowser::home);
+
+  loaded_ = CanRead(helpFile);
+  if (loaded_) {
+    Browser->setSource(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()),
+                       QTextDocument::HtmlResource);
+  } else {
+    ContentsButton->setEnabled(false);
+    Browser->setPlainText(
+        MissingFileMessage(helpFile) + QStringLiteral("\n\n") +
+        QStringLiteral("Sorvane looks for its help file \"%1\" in the current directory, beside "
+                       "the program and in its installed data directory.")
+            .arg(QString::fromLatin1(HelpFileName)));
+  }
+  Browser->setFocus();
+}
+
+}  // namespace sorvane

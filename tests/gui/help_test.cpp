@@ -1,0 +1,146 @@
+// The help command and the help viewer: where the help file is found, what is started, the
+// viewer on a page, on a missing file, and the shipped manual with its topics.
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+#include "help.h"
+#include "helpviewer.h"
+#include "recordingplatform.h"
+
+using namespace sorvane;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The anchor names and the in-page link targets of a document.
+void CollectAnchors(const QTextDocument& document, QSet<QString>& names, QSet<QString>& targets) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat format = fragment.fragment().charFormat();
+      for (const QString& name : format.anchorNames()) names.insert(name);
+      const QString href = format.anchorHref();
+      if (href.startsWith(QLatin1Char('#'))) targets.insert(href.mid(1));
+    }
+  }
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(workDir_.isValid());
+    QVERIFY(QDir::setCurrent(workDir_.path()));
+  }
+
+  void startsTheViewerOnTheFileOfTheFirstDataDirectoryThatHasIt() {
+    QTemporaryDir without;
+    QTemporaryDir with;
+    WriteFile(with.filePath(QStringLiteral("Sorvane.hlp")), "<p>help</p>");
+    RecordingPlatform platform;
+    StartHelpViewer(platform, {without.path().toStdString(), with.path().toStdString()});
+    QCOMPARE(platform.Started.size(), 1);
+    QCOMPARE(platform.Started[0].Program, QCoreApplication::applicationFilePath());
+    QCOMPARE(platform.Started[0].Arguments,
+             QStringList(
+                 {QStringLiteral("--help-viewer"), with.filePath(QStringLiteral("Sorvane.hlp"))}));
+    QVERIFY(platform.Messages.isEmpty());
+  }
+
+  void theCurrentDirectoryComesFirst() {
+    QTemporaryDir data;
+    WriteFile(data.filePath(QStringLiteral("Sorvane.hlp")), "<p>data</p>");
+    WriteFile(QDir::current().filePath(QStringLiteral("Sorvane.hlp")), "<p>here</p>");
+    const QString found = FindHelpFile({data.path().toStdString()});
+    QVERIFY(QFile::remove(QDir::current().filePath(QStringLiteral("Sorvane.hlp"))));
+    QCOMPARE(found, QDir::current().filePath(QStringLiteral("Sorvane.hlp")));
+  }
+
+  void aHelpFileFoundNowhereIsPassedByItsBareName() {
+    QTemporaryDir empty;
+    QDir(empty.path()).mkdir(QStringLiteral("Sorvane.hlp"));  // a directory is no help file
+    RecordingPlatform platform;
+    StartHelpViewer(platform, {empty.path().toStdString()});
+    QCOMPARE(platform.Started.size(), 1);
+    QCOMPARE(platform.Started[0].Arguments,
+             QStringList({QStringLiteral("--help-viewer"), QStringLiteral("Sorvane.hlp")}));
+  }
+
+  void viewerShowsThePageAndFollowsItsLinks() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.hlp"));
+    WriteFile(path,
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+              "charset=utf-8\"></head><body><p><a href=\"#later\">Later</a></p>"
+              "<p>Caf\xC3\xA9 au lait</p><h2><a name=\"later\">Later topic</a></h2></body></html>");
+    HelpViewer viewer(path);
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Sorvane Help"));
+    QVERIFY(viewer.Loaded());
+    QVERIFY(viewer.Browser->toPlainText().contains(QStringLiteral("Caf\u00e9 au lait")));
+    QCOMPARE(viewer.focusWidget(), viewer.Browser);
+    QVERIFY(!viewer.BackButton->isEnabled());
+
+    viewer.Browser->setSource(viewer.Browser->source().resolved(QUrl(QStringLiteral("#later"))));
+    QVERIFY(viewer.BackButton->isEnabled());
+    QTest::mouseClick(viewer.BackButton, Qt::LeftButton);
+    QVERIFY(viewer.ForwardButton->isEnabled());
+    QVERIFY(!viewer.BackButton->isEnabled());
+  }
+
+  void viewerReportsAHelpFileItCannotRead_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("/nonexistent/Sorvane.hlp");
+    QTest::newRow("bare name not here") << QStringLiteral("Sorvane.hlp");
+    QTest::newRow("a directory") << QDir::tempPath();
+  }
+
+  void viewerReportsAHelpFileItCannotRead() {
+    QFETCH(QString, name);
+    HelpViewer viewer(name);
+    QVERIFY(!viewer.Loaded());
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Sorvane Help"));
+    const QString shown = viewer.Browser->toPlainText();
+    QVERIFY2(shown.startsWith(QStringLiteral("The help file \"") + name +
+                              QStringLiteral("\" cannot be opened.")),
+             qPrintable(shown));
+  }
+
+  void shippedManualLoadsWithEveryTopic() {
+    const QString path =
+        QDir::cleanPath(QStringLiteral(SORVANE_FIXTURES_DIR "/../../data/Sorvane.hlp"));
+    HelpViewer viewer(path);
+    QVERIFY(viewer.Loaded());
+    QSet<QString> names;
+    QSet<QString> targets;
+    CollectAnchors(*viewer.Browser->document(), names, targets);
+    for (const char* topic :
+         {"contents", "window", "clipboard", "txtoptions", "prestrings", "hexcodes", "htmlmode",
+          "marked", "textcommands", "files", "limit", "commandline", "batch", "charnames", "view",
+          "keys", "messages", "about"}) {
+      QVERIFY2(names.contains(topic), qPrintable(topic));
+      QVERIFY2(targets.contains(topic), qPrintable(topic));  // listed in the contents
+    }
+    for (const QString& target : targets) QVERIFY2(names.contains(target), qPrintable(target));
+    // Decoded as UTF-8, as its meta charset says.
+    QVERIFY(viewer.Browser->toPlainText().contains(QStringLiteral("caf\u00e9 au lait")));
+  }
+
+ private:
+  QTemporaryDir workDir_;
+};
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"
