@@ -56,19 +56,18 @@ class FieldReader {
   }
 
  private:
-  // A quoted field runs to the next double quote (without one: to the end of its line); what
-  // follows the closing quote up to the next comma or line end is dropped.
+  // A quoted field runs to the next double quote on its line (without one: to the end of the
+  // line, so a missing quote costs one record and not the rest of the table); what follows the
+  // closing quote up to the next comma or line end is dropped.
   Text QuotedField() {
     const size_t open = at_;
-    size_t close = text_.find(Quote, open + 1);
-    if (close == Text::npos) {
-      close = open + 1;
-      while (close < text_.size() && !IsLineEnd(text_[close])) ++close;
-      at_ = close;
-      return text_.substr(open + 1, close - open - 1);
+    size_t close = open + 1;
+    while (close < text_.size() && text_[close] != Quote && !IsLineEnd(text_[close])) ++close;
+    at_ = close;
+    if (close < text_.size() && text_[close] == Quote) {
+      ++at_;
+      while (at_ < text_.size() && text_[at_] != Comma && !IsLineEnd(text_[at_])) ++at_;
     }
-    at_ = close + 1;
-    while (at_ < text_.size() && text_[at_] != Comma && !IsLineEnd(text_[at_])) ++at_;
     return text_.substr(open + 1, close - open - 1);
   }
 

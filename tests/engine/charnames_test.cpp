@@ -39,6 +39,7 @@ TEST(CharacterNames, RecordsOfTheSmallTable) {
   EXPECT_EQ(Lookup(table, U"eacute"), U"é");      // blanks before and after plain fields go
   EXPECT_EQ(Lookup(table, U"comma,name"), U"x");  // quoted fields may hold commas
   EXPECT_EQ(Lookup(table, U"one"), U"1");         // one character is itself, not a code
+  EXPECT_EQ(Lookup(table, U"unclosed"), U"q");    // a quote without its end runs to the line end
   EXPECT_EQ(Lookup(table, U"lt"), U"<");          // a bare LF ends a line
   EXPECT_EQ(Lookup(table, U"rsquo"), U"’");       // above 255: the Unicode character
   EXPECT_EQ(Lookup(table, U"#8364"), U"E");

@@ -32,7 +32,8 @@ const CharacterNameTable& SmallTable() {
   return table;
 }
 
-// The list marker character, the option marker and the no-break space, made visible for the case files.
+// The list marker character, the option marker and the no-break space, made visible for the case
+// files.
 Text Visible(Text text) {
   for (char32_t& ch : text) {
     if (ch == AnsiChar(157)) ch = U'●';
