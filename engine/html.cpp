@@ -1,15 +1,267 @@
 // The HTML scanner: cuts the page into lines, renders each tag, replaces character references
-// and joins the lines into the result.
+// and joins the lines into the result. Every pass builds its output as it goes and never looks
+// at text that a replacement brought in, so the work grows with the length of the page.
 #include "html.h"
 
+#include <unordered_map>
+
 #include "hexcodes.h"
+#include "tags.h"
 
 namespace sorvane {
+namespace {
+
+// The most characters between "&#" and ";" that the numeric pass reads.
+constexpr size_t MaxNumericReferenceDigits = 3;
+// The longest name between "&" and ";" that is looked up.
+constexpr size_t MaxReferenceNameLength = 10;
+
+constexpr bool IsScalarValue(long long code) {
+  return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+// The character with number `code`: 0 to 255 from the ANSI code page, above that Unicode.
+char32_t CharacterWithCode(long long code) {
+  return code <= 255 ? AnsiChar(static_cast<int>(code)) : static_cast<char32_t>(code);
+}
+
+int DigitValue(char32_t ch, int base) {
+  int value = 99;
+  if (ch >= U'0' && ch <= U'9') value = static_cast<int>(ch - U'0');
+  if (ch >= U'a' && ch <= U'f') value = static_cast<int>(ch - U'a') + 10;
+  if (ch >= U'A' && ch <= U'F') value = static_cast<int>(ch - U'A') + 10;
+  return value < base ? value : -1;
+}
+
+bool IsHexMark(char32_t ch) {
+  return ch == U'x' || ch == U'X';
+}
+
+// A letter in lower case: ASCII and the capitals of the ANSI code page.
+char32_t ToLower(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return ch + 32;
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 32;
+  if (ch == 0x160 || ch == 0x152 || ch == 0x17D) return ch + 1;  // Š Œ Ž
+  if (ch == 0x178) return 0xFF;                                  // Ÿ
+  return ch;
+}
+
+// The number written in a short numeric reference: blanks are passed over, a sign may lead,
+// "x" makes it hexadecimal, and reading stops at the first character that cannot go on;
+// no digit at all gives 0.
+long long ShortReferenceNumber(std::u32string_view digits) {
+  long long number = 0;
+  int base = 10;
+  bool negative = false;
+  bool started = false;  // a sign, an "x" or a digit has been read
+  for (char32_t ch : digits) {
+    if (ch == Blank) continue;
+    if (!started && (ch == U'-' || ch == U'+')) {
+      negative = ch == U'-';
+    } else if (!started && base == 10 && IsHexMark(ch)) {
+      base = 16;
+    } else if (const int value = DigitValue(ch, base); value >= 0) {
+      number = number * base + value;
+    } else {
+      break;
+    }
+    started = true;
+  }
+  return negative ? -number : number;
+}
+
+// A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
+long long NumberName(const Text& name) {
+  if (name.size() < 2 || name[0] != U'#') return -1;
+  const bool hex = IsHexMark(name[1]);
+  const int base = hex ? 16 : 10;
+  const size_t first = hex ? 2 : 1;
+  if (first == name.size()) return -1;
+  long long number = 0;
+  for (size_t i = first; i < name.size(); ++i) {
+    const int value = DigitValue(name[i], base);
+    if (value < 0) return -1;
+    number = number * base + value;
+  }
+  return number;
+}
+
+// The first ";" at or after a position, for positions that only move forward.
+class SemicolonFinder {
+ public:
+  explicit SemicolonFinder(const Text& text) : text_(text) {}
+  size_t From(size_t position) {
+    if (!found_ || (at_ != Text::npos && at_ < position)) {
+      at_ = text_.find(U';', position);
+      found_ = true;
+    }
+    return at_;
+  }
+
+ private:
+  const Text& text_;
+  size_t at_ = 0;
+  bool found_ = false;
+};
+
+class Scanner {
+ public:
+  Scanner(const Text& source, bool tagsShown, const CharacterNameTable& table)
+      : source_(source), tagsShown_(tagsShown) {
+    for (size_t i = 0; i < table.Names.size() && i < table.Values.size(); ++i) {
+      names_.emplace(table.Names[i], i);  // the first entry of a name wins
+    }
+    values_ = &table.Values;
+  }
+
+  Text Run() {
+    Text output;
+    for (;;) {
+      Text line = ReadLine();
+      lineSeparator_.assign(1, Blank);
+      state_.TableJustStarted = false;
+      line = ReplaceNamedReferences(ReplaceNumericReferences(ScanTags(line)));
+      if (!state_.InScript) {
+        if (!line.empty()) line += lineSeparator_;
+        output += line;
+      } else if (line == U"{JAVASCRIPT}") {
+        output += CrLf() + line + CrLf();
+      }
+      if (endReached_) break;
+    }
+    if (!output.empty() && output.back() == Cr) output.pop_back();
+    while (!output.empty() && output.back() == Blank) output.pop_back();
+    return output;
+  }
+
+ private:
+  // The next source line without its break and without the blanks at both of its ends. A line
+  // ends at a line feed; a CR directly before it belongs to the break.
+  Text ReadLine() {
+    size_t start = next_;
+    size_t end = source_.find(Lf, next_);
+    if (end == Text::npos) {
+      end = next_ = source_.size();
+      endReached_ = true;
+    } else {
+      next_ = end + 1;
+      if (end > start && source_[end - 1] == Cr) --end;
+    }
+    while (start < end && source_[start] == Blank) ++start;
+    while (end > start && source_[end - 1] == Blank) --end;
+    return source_.substr(start, end - start);
+  }
+
+  // Renders every tag of the line. A tag without its ">" on the line takes in the following
+  // source lines, each behind one blank, until its ">" comes; at the end of the page the "<"
+  // and the rest stay as text.
+  Text ScanTags(Text& line) {
+    Text done;
+    size_t at = 0;
+    for (;;) {
+      const size_t open = line.find(U'<', at);
+      if (open == Text::npos) break;
+      size_t close = line.find(U'>', open + 1);
+      while (close == Text::npos && !endReached_) {
+        const size_t searched = line.size();
+        line += Blank;
+        line += ReadLine();
+        close = line.find(U'>', searched);
+      }
+      if (close == Text::npos) break;
+      Text tagText = line.substr(open + 1, close - open - 1);
+      for (char32_t& ch : tagText) ch = ToLower(ch);
+      const RenderedTag rendered = RenderTag(tagText, state_, tagsShown_);
+      done.append(line, at, open - at);
+      done += rendered.Replacement;
+      at = close + 1;
+      if (rendered.Indent) {
+        while (at < line.size() && line[at] == Blank) ++at;
+        done.append(static_cast<size_t>(state_.ListLevel), Tab);
+      }
+      if (rendered.EndsLine) lineSeparator_.clear();
+    }
+    done.append(line, at);
+    return done;
+  }
+
+  // "&#" and at most three characters before ";" give the character with that number, when it
+  // names a character; anything longer is left to the named pass.
+  static Text ReplaceNumericReferences(const Text& line) {
+    Text out;
+    SemicolonFinder semicolons(line);
+    size_t at = 0;
+    for (;;) {
+      const size_t amp = line.find(U"&#", at);
+      if (amp == Text::npos) break;
+      const size_t semicolon = semicolons.From(amp + 2);
+      if (semicolon == Text::npos) break;
+      if (semicolon - amp - 2 <= MaxNumericReferenceDigits) {
+        const std::u32string_view digits(line.data() + amp + 2, semicolon - amp - 2);
+        const long long code = ShortReferenceNumber(digits);
+        if (IsScalarValue(code)) {
+          out.append(line, at, amp - at);
+          out += CharacterWithCode(code);
+          at = semicolon + 1;
+          continue;
+        }
+      }
+      out.append(line, at, amp + 1 - at);
+      at = amp + 1;
+    }
+    out.append(line, at);
+    return out;
+  }
+
+  // "&", a name of at most ten characters and ";" give the table's value for the name.
+  Text ReplaceNamedReferences(const Text& line) const {
+    Text out;
+    SemicolonFinder semicolons(line);
+    size_t at = 0;
+    for (;;) {
+      const size_t amp = line.find(U'&', at);
+      if (amp == Text::npos) break;
+      const size_t semicolon = semicolons.From(amp + 1);
+      if (semicolon == Text::npos) break;
+      if (semicolon - amp - 1 <= MaxReferenceNameLength) {
+        out.append(line, at, amp - at);
+        out += NamedReplacement(line.substr(amp + 1, semicolon - amp - 1));
+        at = semicolon + 1;
+        continue;
+      }
+      out.append(line, at, amp + 1 - at);
+      at = amp + 1;
+    }
+    out.append(line, at);
+    return out;
+  }
+
+  // The table's value; else the character that a numeric name gives; else a no-break space,
+  // or a readable marker when tags are shown.
+  Text NamedReplacement(const Text& name) const {
+    if (const auto entry = names_.find(name); entry != names_.end()) {
+      return (*values_)[entry->second];
+    }
+    if (const long long code = NumberName(name); IsScalarValue(code)) {
+      return Text(1, CharacterWithCode(code));
+    }
+    return tagsShown_ ? U"{SIGN: " + name + U"}" : Text(1, AnsiChar(160));
+  }
+
+  const Text& source_;
+  const bool tagsShown_;
+  std::unordered_map<Text, size_t> names_;
+  const std::vector<Text>* values_ = nullptr;
+  TagRenderState state_;
+  Text lineSeparator_ = U" ";
+  size_t next_ = 0;  // the first character of the next source line
+  bool endReached_ = false;
+};
+
+}  // namespace
 
 Text HtmlToText(const Text& source, bool tagsShown, const CharacterNameTable& table) {
-  (void)tagsShown;
-  (void)table;
-  return source;
+  return Scanner(source, tagsShown, table).Run();
 }
 
 void RunHtmlPasses(Text& text, const Store& store, const CharacterNameTable& table) {

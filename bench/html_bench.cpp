@@ -1,0 +1,63 @@
+// How fast the HTML scanner renders pages, and that it stays linear in the page length: a
+// typical page, a page of a megabyte, and a megabyte behind a "<" that never closes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "html.h"
+
+namespace sorvane {
+namespace {
+
+CharacterNameTable BenchTable() {
+  std::string records = "amp,&\r\nlt,<\r\ngt,>\r\nquot,#34\r\nnbsp,#160\r\neacute,#233\r\n";
+  // Further names in front of the common ones make the table as long as the shipped one.
+  for (int i = 0; i < 240; ++i)
+    records += "name" + std::to_string(i) + ",#" + std::to_string(i + 256) + "\r\n";
+  records += "hellip,#133\r\neuro,#128\r\n";
+  CharacterNameTable table;
+  ReadCharacterNames(table, records);
+  return table;
+}
+
+// A page of about `bytes` characters: headings, paragraphs, lists, a table and references.
+Text Page(size_t bytes) {
+  const Text block =
+      U"<h2>Section</h2>\r\n"
+      U"<p>Caf&eacute; prices went up again &hellip; the <b>new</b> list is\r\n"
+      U"on <a href=\"prices.htm\">this page</a> &amp; costs &euro;&nbsp;2 &#8217;each&#8217;.\r\n"
+      U"<ul>\r\n<li>tea<li>coffee &#233;\r\n<ol><li>one<li>two</ol>\r\n</ul>\r\n"
+      U"<table border=1><tr><td>A<td>B\r\n<tr><td>C<td>D</table>\r\n"
+      U"<!-- a comment\r\n over two lines -->\r\n"
+      U"<script>\r\nvar x = 1;\r\n</script>\r\n";
+  Text page = U"<html><head><title>Bench</title></head><body>\r\n";
+  while (page.size() < bytes) page += block;
+  return page + U"</body></html>\r\n";
+}
+
+void Render(benchmark::State& state, const Text& page) {
+  const CharacterNameTable table = BenchTable();
+  for (auto _ : state) benchmark::DoNotOptimize(HtmlToText(page, true, table));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+}
+
+void BM_HtmlToText30KB(benchmark::State& state) {
+  Render(state, Page(30 * 1024));
+}
+void BM_HtmlToText1MB(benchmark::State& state) {
+  Render(state, Page(1024 * 1024));
+}
+// A "<" near the start that no ">" follows: every later line joins its tag text.
+void BM_HtmlToTextUnclosedTag1MB(benchmark::State& state) {
+  Text page = U"text <a href=\r\n";
+  while (page.size() < 1024 * 1024) page += U"  plain words &amp; more words, line after line\r\n";
+  Render(state, page);
+}
+
+BENCHMARK(BM_HtmlToText30KB);
+BENCHMARK(BM_HtmlToText1MB);
+BENCHMARK(BM_HtmlToTextUnclosedTag1MB);
+
+}  // namespace
+}  // namespace sorvane

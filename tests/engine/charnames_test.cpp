@@ -1,0 +1,173 @@
+// The character-name table: reading the file's records, converting their values, finding the
+// file and looking names up.
+#include "charnames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace sorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+CharacterNameTable Read(const std::string& bytes) {
+  CharacterNameTable table;
+  ReadCharacterNames(table, bytes);
+  return table;
+}
+
+std::optional<Text> Lookup(const CharacterNameTable& table, const Text& name) {
+  return LookupCharacterName(table, name);
+}
+
+TEST(CharacterNames, RecordsOfTheSmallTable) {
+  const auto table = Read(ReadBytes(fs::path(SORVANE_FIXTURES_DIR) / "charnames-small.dat"));
+  EXPECT_EQ(Lookup(table, U"amp"), U"&");         // the first of two records wins
+  EXPECT_EQ(Lookup(table, U"AMP"), U"A");         // names are case-sensitive
+  EXPECT_EQ(Lookup(table, U"eacute"), U"é");      // blanks before and after plain fields go
+  EXPECT_EQ(Lookup(table, U"comma,name"), U"x");  // quoted fields may hold commas
+  EXPECT_EQ(Lookup(table, U"one"), U"1");         // one character is itself, not a code
+  EXPECT_EQ(Lookup(table, U"unclosed"), U"q");    // a quote without its end runs to the line end
+  EXPECT_EQ(Lookup(table, U"lt"), U"<");          // a bare LF ends a line
+  EXPECT_EQ(Lookup(table, U"rsquo"), U"’");       // above 255: the Unicode character
+  EXPECT_EQ(Lookup(table, U"#8364"), U"E");
+  EXPECT_EQ(Lookup(table, U"zwnj"), U"");
+  EXPECT_EQ(Lookup(table, U"quot"), U"\"");
+  EXPECT_EQ(Lookup(table, U"odd"), U"#abc");  // no number: the value as written
+  EXPECT_EQ(Lookup(table, U"surrogate"), U"#55296");
+  EXPECT_EQ(Lookup(table, U"huge"), U"#99999999999999999999");
+  EXPECT_EQ(Lookup(table, U"space"), U" ");
+  EXPECT_EQ(Lookup(table, U"split"), U"A");     // fields run on across lines, two a record
+  EXPECT_EQ(Lookup(table, U"last"), U"");       // a name without a value at the end
+  EXPECT_EQ(Lookup(table, U""), std::nullopt);  // an empty line is no record
+  EXPECT_EQ(Lookup(table, U"#65"), std::nullopt);
+}
+
+TEST(CharacterNames, CodesUpTo255AreAnsiCharacters) {
+  const auto table = Read("euro,#128\r\nnul,#0\r\nnbsp,#160\r\nlead,#0233\r\n");
+  EXPECT_EQ(Lookup(table, U"euro"), U"€");
+  EXPECT_EQ(Lookup(table, U"nul"), Text(1, U'\0'));
+  EXPECT_EQ(Lookup(table, U"nbsp"), U"\u00A0");
+  EXPECT_EQ(Lookup(table, U"lead"), U"é");
+}
+
+TEST(CharacterNames, FileBytesAreDecodedLikeAnyTextFile) {
+  EXPECT_EQ(Lookup(Read("e,\xC3\xA9\r\n"), U"e"), U"é");  // UTF-8
+  EXPECT_EQ(Lookup(Read("e,\xE9\r\n"), U"e"), U"é");      // Windows-1252
+  EXPECT_EQ(Lookup(Read("\xEF\xBB\xBF"
+                        "a,b\r\n"),
+                   U"a"),
+            U"b");
+}
+
+TEST(CharacterNames, EmptyFileGivesEmptyTable) {
+  EXPECT_EQ(Lookup(Read(""), U"amp"), std::nullopt);
+  EXPECT_EQ(Lookup(Read("\r\n\r\n"), U""), std::nullopt);
+}
+
+TEST(CharacterNames, TableGrowsBeyond256Records) {
+  std::string bytes;
+  for (int i = 1; i <= 300; ++i)
+    bytes += "n" + std::to_string(i) + ",#" + std::to_string(i) + "\r\n";
+  const auto table = Read(bytes);
+  EXPECT_EQ(Lookup(table, U"n300"), U"Ĭ");
+  EXPECT_EQ(Lookup(table, U"n65"), U"A");
+}
+
+TEST(CharacterNames, ReadingAgainReplacesTheTable) {
+  CharacterNameTable table;
+  ReadCharacterNames(table, "a,1\r\nb,2\r\n");
+  ReadCharacterNames(table, "b,3\r\n");
+  EXPECT_EQ(Lookup(table, U"a"), std::nullopt);
+  EXPECT_EQ(Lookup(table, U"b"), U"3");
+}
+
+// Every record of the shipped table gives one character.
+TEST(CharacterNames, ShippedTable) {
+  const auto table = Read(ReadBytes(fs::path(SORVANE_FIXTURES_DIR) / "../../data/alphatag.dat"));
+  ASSERT_FALSE(table.Names.empty());
+  for (size_t i = 0; i < table.Names.size(); ++i) {
+    EXPECT_EQ(table.Values[i].size(), 1u) << EncodeUtf8(table.Names[i]);
+  }
+  EXPECT_EQ(Lookup(table, U"amp"), U"&");
+  EXPECT_EQ(Lookup(table, U"quot"), U"\"");
+  EXPECT_EQ(Lookup(table, U"apos"), U"'");
+  EXPECT_EQ(Lookup(table, U"nbsp"), U"\u00A0");
+  EXPECT_EQ(Lookup(table, U"euro"), U"€");
+  EXPECT_EQ(Lookup(table, U"Yuml"), U"Ÿ");
+  EXPECT_EQ(Lookup(table, U"yuml"), U"ÿ");
+  EXPECT_EQ(Lookup(table, U"hellip"), U"…");
+  EXPECT_EQ(Lookup(table, U"Omega"), U"Ω");
+  EXPECT_EQ(Lookup(table, U"diams"), U"♦");
+  EXPECT_EQ(Lookup(table, U"zwj"), U"\u200D");
+}
+
+// Runs a test inside a fresh temporary directory and goes back afterwards.
+class CharacterNameFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    root_ =
+        fs::temp_directory_path() /
+        ("sorvane-charnames-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "first");
+    fs::create_directories(root_ / "second");
+    fs::current_path(root_ / "work");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+  std::vector<std::string> Directories() const {
+    return {(root_ / "missing").string(), (root_ / "first").string(), (root_ / "second").string()};
+  }
+
+  fs::path previous_;
+  fs::path root_;
+};
+
+TEST_F(CharacterNameFiles, CurrentDirectoryComesFirst) {
+  WriteBytes(root_ / "work" / CharacterNameFileName, "x,c\r\n");
+  WriteBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
+  CharacterNameTable table;
+  EXPECT_TRUE(LoadCharacterNames(table, Directories()));
+  EXPECT_EQ(Lookup(table, U"x"), U"c");
+}
+
+TEST_F(CharacterNameFiles, DataDirectoriesInOrder) {
+  WriteBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
+  WriteBytes(root_ / "second" / CharacterNameFileName, "x,2\r\n");
+  CharacterNameTable table;
+  EXPECT_TRUE(LoadCharacterNames(table, Directories()));
+  EXPECT_EQ(Lookup(table, U"x"), U"1");
+  // The file is read afresh at every load.
+  WriteBytes(root_ / "first" / CharacterNameFileName, "x,9\r\n");
+  EXPECT_TRUE(LoadCharacterNames(table, Directories()));
+  EXPECT_EQ(Lookup(table, U"x"), U"9");
+}
+
+TEST_F(CharacterNameFiles, MissingEverywhereGivesEmptyTable) {
+  CharacterNameTable table;
+  ReadCharacterNames(table, "x,1\r\n");
+  fs::create_directories(root_ / "work" / CharacterNameFileName);  // a directory, not a file
+  EXPECT_FALSE(LoadCharacterNames(table, Directories()));
+  EXPECT_EQ(Lookup(table, U"x"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,98 @@
+// Tag rendering, one tag at a time: the cases in tags.txt give the state before the tag and
+// expect the replacement, the two indications and the state fields the tag changed.
+#include "tags.h"
+
+#include <gtest/gtest.h>
+
+#include "../support/casefile.h"
+
+namespace sorvane {
+namespace {
+
+using testing::Case;
+
+// The list marker character and the option marker, made visible for the case files.
+Text Visible(Text text) {
+  for (char32_t& ch : text) {
+    if (ch == AnsiChar(157)) ch = U'●';
+    if (ch == AnsiChar(141)) ch = U'◇';
+  }
+  return text;
+}
+
+Text Flag(bool value) {
+  return value ? U"y" : U"n";
+}
+
+Text Marker(const Text& marker) {
+  return marker == Text{AnsiChar(157), Blank} ? Text(U"bullet") : marker;
+}
+
+TagRenderState StateFor(const Case& c) {
+  TagRenderState state;
+  auto number = [&](const char* name) { return std::stoll(EncodeUtf8(c.Setting(name, U"0"))); };
+  state.InScript = c.Setting("InScript") == U"y";
+  state.ListLevel = static_cast<int>(number("ListLevel"));
+  state.ListMarker =
+      c.Setting("ListMarker") == U"bullet" ? Text{AnsiChar(157), Blank} : c.Setting("ListMarker");
+  state.ItemNumber = number("ItemNumber");
+  state.TableJustStarted = c.Setting("TableJustStarted") == U"y";
+  state.RowJustStarted = c.Setting("RowJustStarted") == U"y";
+  return state;
+}
+
+// "indent", "endsline" and every field of `after` that differs from `before`.
+Text Indications(const RenderedTag& tag, const TagRenderState& before,
+                 const TagRenderState& after) {
+  std::vector<Text> words;
+  if (tag.Indent) words.push_back(U"indent");
+  if (tag.EndsLine) words.push_back(U"endsline");
+  if (after.InScript != before.InScript) words.push_back(U"InScript=" + Flag(after.InScript));
+  if (after.ListLevel != before.ListLevel) {
+    words.push_back(U"ListLevel=" + DecimalText(after.ListLevel));
+  }
+  if (after.ListMarker != before.ListMarker) {
+    words.push_back(U"ListMarker=" + Marker(after.ListMarker));
+  }
+  if (after.ItemNumber != before.ItemNumber) {
+    words.push_back(U"ItemNumber=" + DecimalText(after.ItemNumber));
+  }
+  if (after.TableJustStarted != before.TableJustStarted) {
+    words.push_back(U"TableJustStarted=" + Flag(after.TableJustStarted));
+  }
+  if (after.RowJustStarted != before.RowJustStarted) {
+    words.push_back(U"RowJustStarted=" + Flag(after.RowJustStarted));
+  }
+  Text line;
+  for (const Text& word : words) line += (line.empty() ? U"" : U" ") + word;
+  return line;
+}
+
+const bool Registered = [] {
+  testing::RegisterCases("TagCases", "tags.txt", [](const Case& c) {
+    const TagRenderState before = StateFor(c);
+    TagRenderState after = before;
+    const RenderedTag tag = RenderTag(c.Input, after, c.Setting("ShowTagsOption") == U"y");
+    return Visible(tag.Replacement) + U"|" + Indications(tag, before, after);
+  });
+  return true;
+}();
+
+// The state carries from tag to tag: one marker and one count for all open lists.
+TEST(Tags, InnerNumberedListLeavesItsCountToTheOuterList) {
+  TagRenderState state;
+  auto render = [&](const Text& tag) { return Visible(RenderTag(tag, state, false).Replacement); };
+  EXPECT_EQ(render(U"ul"), U"\r\n");
+  EXPECT_EQ(render(U"li"), U"\r\n\t● ");
+  EXPECT_EQ(render(U"ol"), U"\r\n");
+  EXPECT_EQ(render(U"li"), U"\r\n\t\t1. ");
+  EXPECT_EQ(render(U"li"), U"\r\n\t\t2. ");
+  EXPECT_EQ(render(U"/ol"), U"");
+  EXPECT_EQ(render(U"li"), U"\r\n\t3. ");
+  EXPECT_EQ(render(U"/ul"), U"");
+  EXPECT_EQ(render(U"/ul"), U"");
+  EXPECT_EQ(state.ListLevel, 0);
+}
+
+}  // namespace
+}  // namespace sorvane
