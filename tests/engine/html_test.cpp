@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../support/casefile.h"
+#include "casefile.h"
 
 namespace sorvane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/casefile.h"
+#include "casefile.h"
 
 namespace sorvane {
 namespace {
