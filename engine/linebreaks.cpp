@@ -8,6 +8,8 @@ namespace {
 // Reduces every run of two or more CRs that an LF follows to one CR (CR CR LF becomes CR LF).
 // A run with no LF behind it is a row of empty lines in a CR-only file and stays.
 bool ReduceCrRunsBeforeLf(Text& text) {
+  // Every such run ends in CR CR LF.
+  if (text.find(U"\r\r\n") == Text::npos) return false;
   Text out;
   out.reserve(text.size());
   bool reduced = false;
