@@ -1,9 +1,10 @@
 // The line reflow: removes the hard line breaks inside paragraphs and keeps those that carry
-// structure. One step per break decides stay or join; the result is built as the scan goes, so
-// a run is linear in the length of the text.
+// structure. One step per break decides stay or join; the result is written over the text as
+// the scan goes, so a run is linear in the length of the text and needs no second buffer.
 #include "reflow.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -154,22 +155,20 @@ Outcome AnyOtherLine(ReflowRun& run) {
   return FirstCharacterTest(run) == Outcome::Stay ? Outcome::Stay : Outcome::Join;
 }
 
-// The spaces at the end of the line before, which is the tail of the output.
+// The spaces at the end of the line before, the tail of the result so far.
 std::size_t MeasureTrailBlanks(const ReflowRun& run) {
-  const Text& out = run.output;
   std::size_t count = 0;
-  while (count < out.size() && out[out.size() - 1 - count] == Blank) ++count;
+  while (count < run.written && run.text[run.written - 1 - count] == Blank) ++count;
   return count;
 }
 
 // The last character of the line before behind its trailing spaces and a closing ")"; empty
 // where that would be the first character of the text or lie before it.
 char32_t MeasureLastChar(const ReflowRun& run) {
-  const Text& out = run.output;
-  if (out.size() < run.TrailBlanks + 2) return NoChar;
-  std::size_t index = out.size() - run.TrailBlanks - 1;
-  if (out[index] == U')') --index;
-  return index == 0 ? NoChar : out[index];
+  if (run.written < run.TrailBlanks + 2) return NoChar;
+  std::size_t index = run.written - run.TrailBlanks - 1;
+  if (run.text[index] == U')') --index;
+  return index == 0 ? NoChar : run.text[index];
 }
 
 // Every step but the first moves on one line and turns a pending KeepNextBreak into this one.
@@ -221,19 +220,30 @@ void ShortLineTest(ReflowRun& run) {
   if (run.LineIsShort && run.store.ShortLineOption == "S") run.KeepNextBreak = true;
 }
 
+// Appends `count` characters from `from` to the result. They lie at or behind the place they
+// go to, so a forward copy never overwrites one still to be copied.
+void WriteFrom(ReflowRun& run, std::size_t from, std::size_t count) {
+  if (from != run.written) {
+    std::copy(run.text.begin() + static_cast<std::ptrdiff_t>(from),
+              run.text.begin() + static_cast<std::ptrdiff_t>(from + count),
+              run.text.begin() + static_cast<std::ptrdiff_t>(run.written));
+  }
+  run.written += count;
+}
+
 // Writes the break (stay) or one blank in place of the trailing spaces and the break (join),
 // then the line after without its first SkipCount characters. Never removes more than the line.
 void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
   if (!run.firstStep) {
     if (outcome == Outcome::Stay) {
-      run.output.append(run.input, breakStart, run.lineStart - breakStart);
+      WriteFrom(run, breakStart, run.lineStart - breakStart);
     } else {
-      run.output.resize(run.output.size() - run.TrailBlanks);
-      run.output.push_back(Blank);
+      run.written -= run.TrailBlanks;
+      run.text[run.written++] = Blank;
     }
   }
   const std::size_t skip = std::min(run.SkipCount, run.lineLength);
-  run.output.append(run.input, run.lineStart + skip, run.lineLength - skip);
+  WriteFrom(run, run.lineStart + skip, run.lineLength - skip);
 }
 
 void RunStep(ReflowRun& run, std::size_t breakStart) {
@@ -249,7 +259,7 @@ void RunStep(ReflowRun& run, std::size_t breakStart) {
 
 char32_t CharAt(const ReflowRun& run, std::size_t position) {
   const std::size_t index = run.lineStart + position - 1;
-  return index < run.input.size() ? run.input[index] : NoChar;
+  return index < run.text.size() ? run.text[index] : NoChar;
 }
 
 bool BreakBeginsAt(const ReflowRun& run, std::size_t position) {
@@ -288,7 +298,6 @@ std::size_t LongestLine(const Text& text) {
 void Reflow(Text& text, const Store& store) {
   reflow::ReflowRun run(text, store);
   run.LongestLine = LongestLine(text);
-  run.output.reserve(text.size());
   std::size_t breakStart = 0;  // where the break in front of the line after begins
   while (true) {
     const reflow::LineEnd end = reflow::FindLineEnd(text, run.lineStart);
@@ -299,7 +308,7 @@ void Reflow(Text& text, const Store& store) {
     run.lineStart = end.next;
     run.firstStep = false;
   }
-  text = std::move(run.output);
+  text.resize(run.written);
 }
 
 }  // namespace sorvane

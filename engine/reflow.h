@@ -27,14 +27,19 @@ enum class Outcome { Stay, Join, NoDecision };
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
 
 // Everything one run of the reflow knows. The names of the values are those the rules use.
+//
+// The result is written over the text as the scan goes: `text[0, written)` is the result so
+// far, its tail the line before; the lines still to be read follow, as they came in. The result
+// never overtakes them: a stay writes back the break it read and drops characters, a join puts
+// one blank where at least a break stood.
 struct ReflowRun {
-  ReflowRun(const Text& text, const Store& settings) : input(text), store(settings) {}
+  ReflowRun(Text& target, const Store& settings) : text(target), store(settings) {}
 
-  const Text& input;   // the text as it came in; the lines after are read here
+  Text& text;
   const Store& store;  // the settings, read each time they are needed
-  Text output;         // the result so far; its tail is the line before
+  std::size_t written = 0;
   bool firstStep = true;
-  std::size_t lineStart = 0;   // index in `input` of position 1 of the line after
+  std::size_t lineStart = 0;   // index in `text` of position 1 of the line after
   std::size_t lineLength = 0;  // characters of the line after, its break not counted
 
   // Measured at each step.
