@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "../support/casefile.h"
+#include "casefile.h"
 
 namespace sorvane {
 namespace {
