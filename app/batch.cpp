@@ -72,7 +72,10 @@ bool ReadFile(const std::string& name, std::string& bytes) {
 // the window would show are not wanted here.
 Text InputText(const std::string& bytes) {
   Text text = DecodeBytes(bytes);
-  NormaliseLineBreaks(text, SIZE_MAX);
+  // Text without any CR has LF breaks or none: the passes treat a bare LF exactly like CR LF and
+  // the result is written with LF breaks, so turning its LFs into CR LF first would change
+  // nothing but the time it takes.
+  if (text.find(Cr) != Text::npos) NormaliseLineBreaks(text, SIZE_MAX);
   return text;
 }
 
@@ -116,7 +119,7 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
 
   Text text = InputText(bytes);
   Convert(text, store, dataDirectories);
-  out << EncodeUtf8(CrLfToLf(text));
+  out << EncodeUtf8WithLfBreaks(text);
   if (!out.flush()) {
     err << "sorvane: cannot write standard output.\n";
     return StreamFailureStatus;

@@ -36,16 +36,20 @@ bool ReduceCrRunsBeforeLf(Text& text) {
 
 // Every occurrence of `newline` that is not already part of a CR LF becomes CR LF.
 void ReplaceNewlines(Text& text, char32_t newline) {
-  Text out;
-  out.reserve(text.size() + text.size() / 8);
+  const auto isBare = [&text, newline](size_t i) {
+    if (text[i] != newline) return false;
+    return newline == Lf ? i == 0 || text[i - 1] != Cr : i + 1 == text.size() || text[i + 1] != Lf;
+  };
+  size_t bare = 0;
+  for (size_t i = 0; i < text.size(); ++i) bare += isBare(i) ? 1 : 0;
+  Text out(text.size() + bare, U'\0');
+  char32_t* next = out.data();
   for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t ch = text[i];
-    if (newline == Lf && ch == Lf && (i == 0 || text[i - 1] != Cr)) {
-      out += CrLf();
-    } else if (newline == Cr && ch == Cr && !(i + 1 < text.size() && text[i + 1] == Lf)) {
-      out += CrLf();
+    if (isBare(i)) {
+      *next++ = Cr;
+      *next++ = Lf;
     } else {
-      out.push_back(ch);
+      *next++ = text[i];
     }
   }
   text.swap(out);

@@ -72,68 +72,103 @@ Text DecodeBytes(std::string_view bytes) {
   Text text;
   if (IsValidUtf8(bytes)) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    text.reserve(bytes.size());
+    text.resize(bytes.size());
+    char32_t* out = text.data();
     size_t i = 0;
     while (i < bytes.size()) {
       const auto b0 = static_cast<unsigned char>(bytes[i]);
-      size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
-      char32_t cp = length == 1   ? b0
-                    : length == 2 ? (b0 & 0x1F)
-                    : length == 3 ? (b0 & 0x0F)
-                                  : (b0 & 0x07);
+      if (b0 < 0x80) {
+        *out++ = b0;
+        ++i;
+        continue;
+      }
+      const size_t length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
+      char32_t cp = length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
       for (size_t k = 1; k < length; ++k) {
         cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
       }
-      text.push_back(cp);
+      *out++ = cp;
       i += length;
     }
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
   }
-  text.reserve(bytes.size());
-  for (char byte : bytes) text.push_back(AnsiChar(static_cast<unsigned char>(byte)));
+  text.resize(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    text[i] = AnsiChar(static_cast<unsigned char>(bytes[i]));
+  }
   return text;
 }
 
-std::string EncodeUtf8(const Text& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t ch : text) {
-    if (!IsScalarValue(ch)) ch = 0xFFFD;
+namespace {
+
+// UTF-8 of `text`; with `lfBreaks` every CR LF pair is written as a single LF.
+std::string Encode(const Text& text, bool lfBreaks) {
+  const size_t n = text.size();
+  size_t size = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t ch = text[i];
     if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0 : 1;
     } else {
-      out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+      size += ch < 0x800 ? 2 : ch < 0x10000 || !IsScalarValue(ch) ? 3 : 4;
     }
   }
-  return out;
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t ch = text[i];
+    if (ch < 0x80) {
+      if (lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf) continue;
+      *out++ = static_cast<char>(ch);
+      continue;
+    }
+    if (!IsScalarValue(ch)) ch = 0xFFFD;
+    if (ch < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (ch >> 6));
+      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+      *out++ = static_cast<char>(0xE0 | (ch >> 12));
+      *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xF0 | (ch >> 18));
+      *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return bytes;
 }
 
+}  // namespace
+
+std::string EncodeUtf8(const Text& text) { return Encode(text, false); }
+
+std::string EncodeUtf8WithLfBreaks(const Text& text) { return Encode(text, true); }
+
 Text CrLfToLf(const Text& text) {
-  Text out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == Cr && i + 1 < text.size() && text[i + 1] == Lf) continue;
-    out.push_back(text[i]);
+  Text out(text.size(), U'\0');
+  char32_t* next = out.data();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (text[i] == Cr && i + 1 < n && text[i + 1] == Lf) continue;
+    *next++ = text[i];
   }
+  out.resize(static_cast<size_t>(next - out.data()));
   return out;
 }
 
 Text LfToCrLf(const Text& text) {
-  Text out;
-  out.reserve(text.size() + text.size() / 16);
+  size_t bare = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == Lf && (i == 0 || text[i - 1] != Cr)) out.push_back(Cr);
-    out.push_back(text[i]);
+    if (text[i] == Lf && (i == 0 || text[i - 1] != Cr)) ++bare;
+  }
+  Text out(text.size() + bare, U'\0');
+  char32_t* next = out.data();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == Lf && (i == 0 || text[i - 1] != Cr)) *next++ = Cr;
+    *next++ = text[i];
   }
   return out;
 }
