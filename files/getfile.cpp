@@ -99,8 +99,8 @@ bool CanEnter(const QString& directory) {
 }
 
 // The patterns of the pattern box, separated by ";", each matching whole names regardless of
-// case. "*.*" keeps its old meaning of every file, with or without an extension. A pattern that
-// cannot be read matches nothing.
+// case. "*.*" stands for every file, with or without an extension, as users of file dialogs
+// expect. A pattern that cannot be read matches nothing.
 QList<QRegularExpression> NamePatterns(const QString& box) {
   QList<QRegularExpression> patterns;
   for (const QString& part : box.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
