@@ -1,16 +1,354 @@
-// The file dialog GetFile.
+// The file dialog GetFile: a drive list, a directory list and a file list that follow each
+// other, a pattern box that filters the file list, a name box and the Cancel and Open/Save
+// buttons. The reading and writing itself is in fileio.
 #include "getfile.h"
 
-namespace sorvane {
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
 
-GetFile::GetFile(FileDialogHost& host) : QWidget(nullptr, Qt::Dialog), host_(host) {
+#include "fileio.h"
+#include "qttext.h"
+#include "store.h"
+
+namespace sorvane {
+namespace {
+
+// Positions and sizes are laid out in twips, 15 to a pixel at 96 dpi.
+constexpr int Pixels(int twips) {
+  return (twips + 7) / 15;
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+// The dialog's background, shared by its labels and the pattern box.
+const QColor PaleYellow(255, 255, 128);
+
+// Characters of indentation for each level of the directory list.
+constexpr int IndentPerLevel = 3;
+
+const QString RootPath = QStringLiteral("/");
+
+// Mounts that hold no files of the user's own: kernel interfaces, memory-backed scratch space,
+// container layers and compressed packages.
+bool IsPseudoFileSystem(const QByteArray& type) {
+  static const QSet<QByteArray> pseudo = {
+      "autofs",      "binfmt_misc",   "bpf",      "cgroup",    "cgroup2",         "configfs",
+      "debugfs",     "devpts",        "devtmpfs", "efivarfs",  "fuse.gvfsd-fuse", "fuse.lxcfs",
+      "fuse.portal", "fuse.snapfuse", "fusectl",  "hugetlbfs", "mqueue",          "nsfs",
+      "overlay",     "proc",          "pstore",   "ramfs",     "rpc_pipefs",      "securityfs",
+      "selinuxfs",   "squashfs",      "sysfs",    "tmpfs",     "tracefs"};
+  return pseudo.contains(type);
+}
+
+bool IsWithin(const QString& path, const QString& root) {
+  return root == RootPath || path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+// Places of the system's own mounts; removable media mounted under /run/media are the user's.
+bool IsSystemPlace(const QString& root) {
+  if (IsWithin(root, QStringLiteral("/run/media"))) return false;
+  for (const char* place : {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib"}) {
+    if (IsWithin(root, QString::fromLatin1(place))) return true;
+  }
+  return false;
+}
+
+// The roots of the volumes a user would recognise: "/" first, then the mounted volumes.
+QList<QStorageInfo> UserVolumes() {
+  QList<QStorageInfo> volumes{QStorageInfo(RootPath)};
+  QSet<QString> roots{RootPath};
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    const QString root = volume.rootPath();
+    if (!volume.isValid() || !volume.isReady() || roots.contains(root)) continue;
+    if (IsPseudoFileSystem(volume.fileSystemType()) || IsSystemPlace(root)) continue;
+    // A single file mounted into a container is no volume.
+    if (!QFileInfo(root).isDir()) continue;
+    roots.insert(root);
+    volumes.append(volume);
+  }
+  return volumes;
+}
+
+// The directory itself when it exists, else its nearest ancestor that does.
+QString NearestDirectory(const QString& path) {
+  QString directory = QDir::cleanPath(QDir(path).absolutePath());
+  while (directory != RootPath && !QFileInfo(directory).isDir()) {
+    directory = QFileInfo(directory).absolutePath();
+  }
+  return directory;
+}
+
+bool CanEnter(const QString& directory) {
+  const QFileInfo info(directory);
+  return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// The patterns of the pattern box, separated by ";", each matching whole names regardless of
+// case. "*.*" stands for every file, with or without an extension, as users of file dialogs
+// expect. A pattern that cannot be read matches nothing.
+QList<QRegularExpression> NamePatterns(const QString& box) {
+  QList<QRegularExpression> patterns;
+  for (const QString& part : box.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QString pattern = part.trimmed();
+    if (pattern.isEmpty()) continue;
+    if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+    QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                  QRegularExpression::CaseInsensitiveOption);
+    if (expression.isValid()) patterns.append(expression);
+  }
+  return patterns;
+}
+
+bool MatchesAny(const QString& name, const QList<QRegularExpression>& patterns) {
+  for (const QRegularExpression& pattern : patterns) {
+    if (pattern.match(name).hasMatch()) return true;
+  }
+  return false;
+}
+
+QString PathOf(const QListWidgetItem* item) {
+  return item->data(Qt::UserRole).toString();
+}
+
+}  // namespace
+
+GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("GetFile"));
   setWindowTitle(QStringLiteral("Sorvane 1.0"));
+  // A fixed dialog frame: no minimise, no maximise, not sizable.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  if (QWidget* mainWindow = host.MainWindow();
+      mainWindow != nullptr && !mainWindow->windowIcon().isNull()) {
+    setWindowIcon(mainWindow->windowIcon());
+  }
+  QPalette yellow = palette();
+  yellow.setColor(QPalette::Window, PaleYellow);
+  setPalette(yellow);
+  setAutoFillBackground(true);
+  move(Pixels(216), Pixels(1680));
+  setFixedSize(Pixels(6000), Pixels(3720));
+
+  BuildControls();
+  FillDrives();
+  const Text& lastDirectory = host.SharedStore().LastDirectory;
+  directory_ = NearestDirectory(lastDirectory.empty() ? QCoreApplication::applicationDirPath()
+                                                      : PlainQString(lastDirectory));
+  if (!CanEnter(directory_)) directory_ = RootPath;
+  MoveTo(directory_);
+  SetCaptions();
 }
 
-void GetFile::PrepareOpen() { show(); }
+void GetFile::BuildControls() {
+  // Created in tab order; the labels take no focus.
+  Drive1 = new QComboBox(this);
+  Drive1->setGeometry(TwipsRect(120, 720, 2772, 288));
+  Dir1 = new QListWidget(this);
+  Dir1->setGeometry(TwipsRect(120, 1080, 2772, 1752));
+  File1 = new QListWidget(this);
+  File1->setGeometry(TwipsRect(3000, 720, 2892, 2136));
+  Text1 = new QLineEdit(this);
+  Text1->setGeometry(TwipsRect(840, 3000, 972, 288));
+  QPalette patternPalette = Text1->palette();
+  patternPalette.setColor(QPalette::Base, PaleYellow);
+  Text1->setPalette(patternPalette);
+  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Command2->setGeometry(TwipsRect(4680, 240, 1212, 372));
+  Label1 = new QLabel(QStringLiteral("File:"), this);
+  Label1->setGeometry(TwipsRect(2520, 3000, 492, 252));
+  Label2 = new QLabel(QStringLiteral("Pattern:"), this);
+  Label2->setGeometry(TwipsRect(120, 3000, 732, 252));
+  Text2 = new QLineEdit(this);
+  Text2->setGeometry(TwipsRect(3000, 3000, 1572, 288));
+  Command3 = new QPushButton(QStringLiteral("Open"), this);
+  Command3->setGeometry(TwipsRect(4680, 3000, 1212, 372));
+  Label4 = new QLabel(QStringLiteral("Open file"), this);
+  Label4->setGeometry(TwipsRect(120, 120, 2652, 372));
+  QFont heading(QStringLiteral("MS Sans Serif"));
+  heading.setPointSizeF(13.8);
+  heading.setBold(true);
+  Label4->setFont(heading);
+  Label7 = new QLabel(QStringLiteral("Double-click a name to confirm."), this);
+  Label7->setGeometry(TwipsRect(120, 3360, 3012, 252));
 
-void GetFile::PrepareSave() { show(); }
+  Drive1->setObjectName(QStringLiteral("Drive1"));
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  File1->setObjectName(QStringLiteral("File1"));
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label7->setObjectName(QStringLiteral("Label7"));
+
+  QWidget::setTabOrder(Drive1, Dir1);
+  QWidget::setTabOrder(Dir1, File1);
+  QWidget::setTabOrder(File1, Text1);
+  QWidget::setTabOrder(Text1, Command2);
+  QWidget::setTabOrder(Command2, Text2);
+  QWidget::setTabOrder(Text2, Command3);
+
+  // Enter and Escape mean nothing special here: no button is pressed by Enter.
+  for (QPushButton* button : {Command2, Command3}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+
+  connect(Drive1, &QComboBox::activated, this, &GetFile::DriveChosen);
+  connect(Dir1, &QListWidget::itemActivated, this, &GetFile::DirectoryChosen);
+  connect(File1, &QListWidget::itemClicked, this, &GetFile::FileClicked);
+  connect(File1, &QListWidget::itemDoubleClicked, this, &GetFile::FileDoubleClicked);
+  connect(Text1, &QLineEdit::textChanged, this, &GetFile::FillFiles);
+  connect(Command2, &QPushButton::clicked, this, &GetFile::close);
+  connect(Command3, &QPushButton::clicked, this, &GetFile::Confirm);
+}
+
+void GetFile::FillDrives() {
+  // The program's drive is the volume that holds the program: the deepest root above it.
+  const QString programDirectory =
+      QDir::cleanPath(QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
+  int programDrive = 0;
+  qsizetype deepest = 0;
+  for (const QStorageInfo& volume : UserVolumes()) {
+    const QString root = volume.rootPath();
+    const QString label = volume.name();
+    Drive1->addItem(label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'),
+                    root);
+    if (IsWithin(programDirectory, root) && root.size() > deepest) {
+      deepest = root.size();
+      programDrive = Drive1->count() - 1;
+    }
+  }
+  Drive1->setCurrentIndex(programDrive);
+}
+
+void GetFile::MoveTo(const QString& directory) {
+  const QString target = QDir::cleanPath(QDir(directory).absolutePath());
+  // A directory that cannot be read is not entered: the lists stay where they were.
+  if (CanEnter(target)) directory_ = target;
+  FillDirectories();
+  FillFiles();
+}
+
+void GetFile::FillDirectories() {
+  Dir1->clear();
+  // The path from the root down to the directory, one level deeper each, then its
+  // subdirectories one level below it.
+  QStringList levels{RootPath};
+  QString path;
+  for (const QString& part : directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    path += QLatin1Char('/') + part;
+    levels.append(path);
+  }
+  const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  for (int level = 0; level < levels.size(); ++level) {
+    const QString name = level == 0 ? RootPath : QFileInfo(levels[level]).fileName();
+    auto* item = new QListWidgetItem(
+        openIcon, QString(level * IndentPerLevel, QLatin1Char(' ')) + name, Dir1);
+    item->setData(Qt::UserRole, levels[level]);
+  }
+  Dir1->setCurrentRow(static_cast<int>(levels.size()) - 1);
+  const QString childIndent(static_cast<int>(levels.size()) * IndentPerLevel, QLatin1Char(' '));
+  const QFileInfoList children =
+      QDir(directory_)
+          .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+  for (const QFileInfo& child : children) {
+    auto* item = new QListWidgetItem(closedIcon, childIndent + child.fileName(), Dir1);
+    item->setData(Qt::UserRole, QDir::cleanPath(directory_ + QLatin1Char('/') + child.fileName()));
+  }
+}
+
+void GetFile::FillFiles() {
+  File1->clear();
+  const QList<QRegularExpression> patterns = NamePatterns(Text1->text());
+  if (patterns.isEmpty()) return;
+  const QStringList names =
+      QDir(directory_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+  for (const QString& name : names) {
+    if (MatchesAny(name, patterns)) File1->addItem(name);
+  }
+}
+
+void GetFile::SetPattern(const QString& pattern) {
+  const QSignalBlocker blocker(Text1);
+  Text1->setText(pattern);
+  FillFiles();
+}
+
+void GetFile::SetCaptions() {
+  const bool saving = host_.SharedStore().SaveMode;
+  Command3->setText(saving ? QStringLiteral("Save") : QStringLiteral("Open"));
+  Label4->setText(saving ? QStringLiteral("Save file") : QStringLiteral("Open file"));
+}
+
+void GetFile::ShowPrepared() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void GetFile::PrepareOpen() {
+  Store& store = host_.SharedStore();
+  store.SaveMode = false;
+  SetPattern(store.DocMode.empty() ? QStringLiteral("*.txt") : QStringLiteral("*.htm"));
+  // Without a last directory the lists stay where they are, brought up to date.
+  MoveTo(store.LastDirectory.empty() ? directory_ : PlainQString(store.LastDirectory));
+  host_.SetStatusLabel(U"Converted");
+  SetCaptions();
+  ShowPrepared();
+}
+
+void GetFile::PrepareSave() {
+  Store& store = host_.SharedStore();
+  store.SaveMode = true;
+  SetPattern(QStringLiteral("*.txt"));
+  SetCaptions();
+  MoveTo(store.LastDirectory.empty() ? directory_ : PlainQString(store.LastDirectory));
+  ShowPrepared();
+}
+
+void GetFile::DriveChosen(int index) {
+  MoveTo(Drive1->itemData(index).toString());
+}
+
+void GetFile::DirectoryChosen(QListWidgetItem* item) {
+  MoveTo(PathOf(item));
+}
+
+void GetFile::FileClicked(QListWidgetItem* item) {
+  Text2->setText(item->text());
+}
+
+void GetFile::FileDoubleClicked(QListWidgetItem* item) {
+  FileClicked(item);
+  Confirm();
+}
+
+void GetFile::Confirm() {
+  // The conversion after an open closes the dialog itself; the guard sees that.
+  const QPointer<GetFile> self(this);
+  const bool closeDialog = OpenOrSaveFile(host_, PlainText(directory_), PlainText(Text2->text()));
+  if (self != nullptr && closeDialog) close();
+}
 
 }  // namespace sorvane

@@ -1,0 +1,153 @@
+// Reading and writing text files for the file dialog. Files are read whole, decoded as UTF-8 or
+// Windows-1252 and given CR LF breaks before they are converted; the text area is written
+// exactly as it stands, encoded as UTF-8, and never at the cost of the old file.
+#include "fileio.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+#include <string_view>
+
+#include "linebreaks.h"
+#include "platform.h"
+#include "qttext.h"
+#include "store.h"
+
+namespace sorvane {
+namespace {
+
+const QString NoFileNameMessage = QStringLiteral("No file name selected");
+const QString IllegalNameMessage = QStringLiteral("Illegal file or path name!");
+const QString OverwriteQuestion = QStringLiteral("File exists. Do you want to overwrite?");
+const Text ConvertedCaption = U"Converted";
+
+QString FileTooLongMessage(qint64 size, int maxLength) {
+  return QStringLiteral("File too long: ") + QString::number(size) +
+         QStringLiteral("character. Max. ") + QString::number(maxLength) +
+         QStringLiteral(" characters.");
+}
+
+QString ConvertedTooLongMessage(qint64 size, int maxLength) {
+  return QStringLiteral("Converted PC-file too long: > ") + QString::number(size) +
+         QStringLiteral("characters. Max. ") + QString::number(maxLength) +
+         QStringLiteral(" characters.");
+}
+
+// Whether the new text may take the place of `target`: the directory must take the temporary
+// file the text is written to first, and a file the user may not write is never replaced,
+// although renaming over it would succeed.
+bool CanWriteInPlaceOf(const QFileInfo& target) {
+  if (target.fileName().isEmpty() || target.isDir()) return false;
+  const QFileInfo directory(target.absolutePath());
+  if (!directory.isDir() || !directory.isWritable()) return false;
+  return !target.exists() || target.isWritable();
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it into place only when every
+// byte is on disk, so that a failure leaves the old file exactly as it was. The old file's
+// permissions are kept.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  // Unbuffered, so that a short write (a full disk) is seen here and not lost in a flush.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+Text FullFileNameFor(const Text& directory, const Text& name) {
+  if (!name.empty() && name.front() == U'/') return name;
+  Text path = directory;
+  // The root "/" and "a.txt" give "/a.txt", not "//a.txt".
+  if (!path.empty() && path.back() == U'/') path.pop_back();
+  return path + U'/' + name;
+}
+
+bool OpenOrSaveFile(FileDialogHost& host, const Text& directory, const Text& name) {
+  Store& store = host.SharedStore();
+  if (name.empty()) {
+    host.SharedPlatform().ShowMessage(NoFileNameMessage);
+    return false;
+  }
+  store.FullFileName = FullFileNameFor(directory, name);
+  store.LastDirectory = directory;
+  return store.SaveMode ? SaveTextFile(host, store.FullFileName)
+                        : LoadTextFile(host, store.FullFileName);
+}
+
+bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
+  Platform& platform = host.SharedPlatform();
+  const QString path = PlainQString(fileName);
+  const QFileInfo target(path);
+  if (!CanWriteInPlaceOf(target)) {
+    platform.ShowMessage(IllegalNameMessage);
+    return false;
+  }
+  if (target.exists() && !platform.AskYesNo(OverwriteQuestion)) {
+    host.SetStatusLabel(ConvertedCaption);
+    return true;
+  }
+  const std::string bytes = EncodeUtf8(host.TextAreaText());
+  if (!WriteWhole(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+    platform.ShowMessage(IllegalNameMessage);
+    return false;
+  }
+  host.SetStatusLabel(ConvertedCaption);
+  return true;
+}
+
+bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
+  Store& store = host.SharedStore();
+  Platform& platform = host.SharedPlatform();
+  const QString path = PlainQString(fileName);
+  const int maxLength = store.MaxTextLength;
+
+  // Only a regular file is read: a directory cannot be, a pipe or a device might never end.
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    platform.ShowMessage(IllegalNameMessage);
+    return false;
+  }
+  const qint64 size = file.size();
+  if (size > maxLength) {
+    platform.ShowMessage(FileTooLongMessage(size, maxLength));
+    return false;
+  }
+  // One byte beyond the limit, so that a file that grew since its size was taken is refused too.
+  const QByteArray bytes = file.read(qint64{maxLength} + 1);
+  if (file.error() != QFileDevice::NoError) {
+    platform.ShowMessage(IllegalNameMessage);
+    return false;
+  }
+  if (bytes.size() > maxLength) {
+    platform.ShowMessage(FileTooLongMessage(bytes.size(), maxLength));
+    return false;
+  }
+  file.close();
+
+  store.WorkText = DecodeBytes(std::string_view(bytes.constData(), bytes.size()));
+  store.TextConverted = true;
+  store.UnconvertedText = store.WorkText;
+
+  const LineBreakReport report = NormaliseLineBreaks(store.WorkText, maxLength);
+  for (const Text& notice : LineBreakNotices(report, store.DocMode)) {
+    platform.ShowMessage(ToQString(notice));
+  }
+  if (report.TooLong) {
+    platform.ShowMessage(ConvertedTooLongMessage(bytes.size(), maxLength));
+    // Nothing is converted: the shared texts keep the file as it was read.
+    store.WorkText = store.UnconvertedText;
+    host.SetStatusLabel(ConvertedCaption);
+    return false;
+  }
+  store.UnconvertedText = store.WorkText;
+  host.ConvertWorkText();
+  host.SetStatusLabel(ConvertedCaption);
+  return true;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,475 @@
+// Reading and writing text files as the dialog's Open/Save button does, without the dialog.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "fakefilehost.h"
+#include "fileio.h"
+#include "qttext.h"
+
+using namespace sorvane;
+using sorvane::testing::FakeFileHost;
+
+namespace {
+
+const QString Illegal = QStringLiteral("Illegal file or path name!");
+const QString Overwrite = QStringLiteral("File exists. Do you want to overwrite?");
+
+// The permission bits of the owner, the group and others, without those of the current user.
+constexpr QFileDevice::Permissions OwnerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+
+QString Q(const Text& text) {
+  return PlainQString(text);
+}
+Text T(const QString& text) {
+  return PlainText(text);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList Entries(const QString& directory) {
+  return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                   QDir::System);
+}
+
+QString Notice(const QString& extension, const QString& lastLine) {
+  return QStringLiteral("This is a non-PC format ") + extension +
+         QStringLiteral(" file.\nSorvane will handle it anyway!\n") + lastLine;
+}
+
+// Whether permission bits stop this process from writing (they do not for root).
+bool PermissionsApply(const QString& scratch) {
+  const QString probe = scratch + QStringLiteral("/probe");
+  QDir().mkdir(probe);
+  QFile::setPermissions(probe, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QFile file(probe + QStringLiteral("/x"));
+  const bool written = file.open(QIODevice::WriteOnly);
+  file.close();
+  QFile::remove(probe + QStringLiteral("/x"));
+  QFile::setPermissions(probe,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QDir().rmdir(probe);
+  return !written;
+}
+
+}  // namespace
+
+class FileIoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fileNames_data();
+  void fileNames();
+  void emptyName_data();
+  void emptyName();
+  void readLineBreaks_data();
+  void readLineBreaks();
+  void readSizeLimit_data();
+  void readSizeLimit();
+  void readGrowth_data();
+  void readGrowth();
+  void readEncodings_data();
+  void readEncodings();
+  void readUnusable_data();
+  void readUnusable();
+  void saveNewFile_data();
+  void saveNewFile();
+  void saveOverExisting_data();
+  void saveOverExisting();
+  void saveRefused_data();
+  void saveRefused();
+  void saveRefusedByPermissions_data();
+  void saveRefusedByPermissions();
+  void failedSaveKeepsOldFile();
+};
+
+void FileIoTest::fileNames_data() {
+  QTest::addColumn<QString>("directory");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("fullName");
+  const QString dir = QStringLiteral("/no-such-sorvane-dir");
+  QTest::newRow("plain name") << dir << "a.txt" << dir + "/a.txt";
+  QTest::newRow("name with a directory") << dir << "sub/a.txt" << dir + "/sub/a.txt";
+  QTest::newRow("complete path") << dir << "/elsewhere-sorvane/b.txt"
+                                 << "/elsewhere-sorvane/b.txt";
+  QTest::newRow("root") << "/"
+                        << "no-such-sorvane-file.txt"
+                        << "/no-such-sorvane-file.txt";
+  QTest::newRow("directory shown with a final slash") << dir + "/"
+                                                      << "a.txt" << dir + "/a.txt";
+}
+
+// The name is built, the directory kept as shown, and a missing file reported.
+void FileIoTest::fileNames() {
+  QFETCH(QString, directory);
+  QFETCH(QString, name);
+  QFETCH(QString, fullName);
+  QCOMPARE(Q(FullFileNameFor(T(directory), T(name))), fullName);
+
+  FakeFileHost host;
+  QCOMPARE(OpenOrSaveFile(host, T(directory), T(name)), false);
+  QCOMPARE(Q(host.Settings.FullFileName), fullName);
+  QCOMPARE(Q(host.Settings.LastDirectory), directory);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QVERIFY(host.Conversions.empty());
+  QVERIFY(host.StatusLabels.empty());
+}
+
+void FileIoTest::emptyName_data() {
+  QTest::addColumn<bool>("saving");
+  QTest::newRow("open") << false;
+  QTest::newRow("save") << true;
+}
+
+void FileIoTest::emptyName() {
+  QFETCH(bool, saving);
+  FakeFileHost host;
+  host.Settings.SaveMode = saving;
+  host.Settings.LastDirectory = U"/before";
+  QCOMPARE(OpenOrSaveFile(host, U"/tmp", U""), false);
+  QCOMPARE(host.Recorder.Messages, QStringList{QStringLiteral("No file name selected")});
+  QCOMPARE(Q(host.Settings.LastDirectory), QStringLiteral("/before"));
+  QVERIFY(host.Settings.FullFileName.empty());
+  QVERIFY(host.Recorder.Questions.isEmpty());
+  QVERIFY(host.StatusLabels.empty());
+}
+
+void FileIoTest::readLineBreaks_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("docMode");
+  QTest::addColumn<QString>("converted");
+  QTest::addColumn<QStringList>("messages");
+  const QString lf = Notice(".TXT", "NewLine was ASCII 10");
+  const QString cr = Notice(".TXT", "NewLine was ASCII 13");
+  const QString multiple = Notice(".TXT", "NewLine included multiple ASCII 13");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << ""
+                         << "a\r\nb\r\n"
+                         << QStringList{};
+  QTest::newRow("LF") << QByteArray("a\nb\n") << ""
+                      << "a\r\nb\r\n"
+                      << QStringList{lf};
+  QTest::newRow("LF in HTML mode") << QByteArray("<p>\n") << "H"
+                                   << "<p>\r\n"
+                                   << QStringList{Notice(".HTM", "NewLine was ASCII 10")};
+  QTest::newRow("CR") << QByteArray("a\rb\r") << ""
+                      << "a\r\nb\r\n"
+                      << QStringList{cr};
+  QTest::newRow("CR with an empty line") << QByteArray("a\r\rb\r") << ""
+                                         << "a\r\n\r\nb\r\n"
+                                         << QStringList{cr};
+  QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\r\r\n") << ""
+                            << "a\r\nb\r\n"
+                            << QStringList{multiple};
+  QTest::newRow("CR LF with bare LFs elsewhere") << QByteArray("a\r\nb\nc\n") << ""
+                                                 << "a\r\nb\nc\n"
+                                                 << QStringList{};
+  QTest::newRow("LF with a final CR LF") << QByteArray("a\nb\r\n") << ""
+                                         << "a\r\nb\r\n"
+                                         << QStringList{lf};
+  QTest::newRow("no line break") << QByteArray("abc") << ""
+                                 << "abc" << QStringList{};
+  QTest::newRow("empty file") << QByteArray() << ""
+                              << "" << QStringList{};
+}
+
+void FileIoTest::readLineBreaks() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, docMode);
+  QFETCH(QString, converted);
+  QFETCH(QStringList, messages);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.txt"), bytes);
+  FakeFileHost host;
+  host.Settings.DocMode = docMode.toStdString();
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"in.txt"), true);
+  QCOMPARE(host.Recorder.Messages, messages);
+  QCOMPARE(host.Conversions.size(), size_t{1});
+  QCOMPARE(Q(host.Conversions[0].Input), converted);
+  QCOMPARE(Q(host.Settings.UnconvertedText), converted);
+  QVERIFY(host.Settings.TextConverted);
+  QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
+  QCOMPARE(Q(host.Settings.LastDirectory), dir.path());
+}
+
+void FileIoTest::readSizeLimit_data() {
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QStringList>("messages");
+  QTest::newRow("at the limit") << 32700 << QStringList{};
+  QTest::newRow("one byte over") << 32701
+                                 << QStringList{QStringLiteral(
+                                        "File too long: 32701character. Max. 32700 characters.")};
+}
+
+void FileIoTest::readSizeLimit() {
+  QFETCH(int, size);
+  QFETCH(QStringList, messages);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("big.txt"), QByteArray(size, 'a'));
+  FakeFileHost host;
+  host.Settings.WorkText = U"before";
+  host.Settings.UnconvertedText = U"before";
+
+  const bool accepted = messages.isEmpty();
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"big.txt"), accepted);
+  QCOMPARE(host.Recorder.Messages, messages);
+  QCOMPARE(host.Conversions.size(), size_t{accepted ? 1u : 0u});
+  QCOMPARE(host.Settings.UnconvertedText.size(), size_t(accepted ? size : 6));
+  QCOMPARE(host.Settings.TextConverted, accepted);
+  QCOMPARE(host.StatusLabels.empty(), !accepted);
+}
+
+void FileIoTest::readGrowth_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("lineLength");   // with its LF
+  QTest::addColumn<QString>("tooLong");  // the message, empty when the text fits
+  QTest::newRow("grows to the limit") << 100 << 326 << QString();
+  QTest::newRow("grows past the limit")
+      << 1000 << 32
+      << QStringLiteral("Converted PC-file too long: > 32000characters. Max. 32700 characters.");
+}
+
+// An LF file within the size limit whose CR LF breaks make it longer than the text area holds.
+void FileIoTest::readGrowth() {
+  QFETCH(int, lines);
+  QFETCH(int, lineLength);
+  QFETCH(QString, tooLong);
+  QByteArray bytes;
+  for (int i = 0; i < lines; ++i) bytes += QByteArray(lineLength - 1, 'x') + '\n';
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("lf.txt"), bytes);
+  FakeFileHost host;
+  host.TextArea = U"shown before";
+
+  const bool fits = tooLong.isEmpty();
+  QStringList messages{Notice(".TXT", "NewLine was ASCII 10")};
+  if (!fits) messages.append(tooLong);
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"lf.txt"), fits);
+  QCOMPARE(host.Recorder.Messages, messages);
+  QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
+  QVERIFY(host.Settings.TextConverted);
+  if (fits) {
+    QCOMPARE(host.Conversions.size(), size_t{1});
+    QCOMPARE(host.Conversions[0].Input.size(), size_t(32700));
+  } else {
+    QVERIFY(host.Conversions.empty());
+    QCOMPARE(Q(host.TextArea), QStringLiteral("shown before"));
+    QCOMPARE(Q(host.Settings.UnconvertedText), QString::fromLatin1(bytes));
+    QCOMPARE(Q(host.Settings.WorkText), QString::fromLatin1(bytes));
+  }
+}
+
+void FileIoTest::readEncodings_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x9c\x93") << QString::fromUtf8("café ✓");
+  QTest::newRow("UTF-8 with a byte-order mark")
+      << QByteArray("\xef\xbb\xbfna\xc3\xafve") << QString::fromUtf8("naïve");
+  QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80 \x93q\x94")
+                                << QString::fromUtf8("café € “q”");
+}
+
+void FileIoTest::readEncodings() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("enc.txt"), bytes);
+  FakeFileHost host;
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"enc.txt"), true);
+  QCOMPARE(host.Conversions.size(), size_t{1});
+  QCOMPARE(Q(host.Conversions[0].Input), text);
+}
+
+void FileIoTest::readUnusable_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing file") << "missing.txt";
+  QTest::newRow("directory") << "sub";
+  QTest::newRow("missing directory") << "nowhere/a.txt";
+  QTest::newRow("named pipe") << "pipe.txt";
+}
+
+// Nothing is read and nothing changes; a pipe is refused rather than waited on.
+void FileIoTest::readUnusable() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("sub"));
+  QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600), 0);
+  FakeFileHost host;
+  host.Settings.WorkText = U"before";
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), T(name)), false);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QCOMPARE(Q(host.Settings.WorkText), QStringLiteral("before"));
+  QVERIFY(!host.Settings.TextConverted);
+  QVERIFY(host.Conversions.empty());
+  QVERIFY(host.StatusLabels.empty());
+}
+
+void FileIoTest::saveNewFile_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("last line without a break") << "first\r\nsecond" << QByteArray("first\r\nsecond");
+  QTest::newRow("last line with a break") << "first\r\n\r\n" << QByteArray("first\r\n\r\n");
+  QTest::newRow("beyond the ANSI page")
+      << QString::fromUtf8("é € ✓") << QByteArray("\xc3\xa9 \xe2\x82\xac \xe2\x9c\x93");
+  QTest::newRow("empty text") << "" << QByteArray();
+}
+
+// The file holds exactly the text area's text, in UTF-8, and no question is asked.
+void FileIoTest::saveNewFile() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = T(text);
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"new.txt"), true);
+  QCOMPARE(ReadBytes(dir.filePath("new.txt")), bytes);
+  QVERIFY(host.Recorder.Questions.isEmpty());
+  QVERIFY(host.Recorder.Messages.isEmpty());
+  QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
+  QCOMPARE(Entries(dir.path()), QStringList{"new.txt"});
+}
+
+void FileIoTest::saveOverExisting_data() {
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("Yes") << true << QByteArray("new\r\ntext");
+  QTest::newRow("No") << false << QByteArray("old text, longer than the new one");
+}
+
+// Either answer closes the dialog; only Yes writes, and the file keeps its permissions.
+void FileIoTest::saveOverExisting() {
+  QFETCH(bool, answer);
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.txt");
+  WriteBytes(path, "old text, longer than the new one");
+  const auto permissions =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  QVERIFY(QFile::setPermissions(path, permissions));
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"new\r\ntext";
+  host.Recorder.Answers = {answer};
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"old.txt"), true);
+  QCOMPARE(host.Recorder.Questions, QStringList{Overwrite});
+  QCOMPARE(ReadBytes(path), bytes);
+  QCOMPARE(QFile::permissions(path) & OwnerGroupOther, permissions);
+  QVERIFY(host.Recorder.Messages.isEmpty());
+  QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
+  QCOMPARE(Entries(dir.path()), QStringList{"old.txt"});
+}
+
+void FileIoTest::saveRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing directory") << "nowhere/a.txt";
+  QTest::newRow("parent is a file") << "plain.txt/a.txt";
+  QTest::newRow("a directory") << "sub";
+  QTest::newRow("name ends in a slash") << "sub/";
+}
+
+// Nothing is written or created, the dialog stays open, no question is asked.
+void FileIoTest::saveRefused() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("sub"));
+  WriteBytes(dir.filePath("plain.txt"), "plain");
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"text";
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), T(name)), false);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QVERIFY(host.Recorder.Questions.isEmpty());
+  QVERIFY(host.StatusLabels.empty());
+  QCOMPARE(Entries(dir.path()), (QStringList{"plain.txt", "sub"}));
+  QCOMPARE(ReadBytes(dir.filePath("plain.txt")), QByteArray("plain"));
+  QVERIFY(Entries(dir.filePath("sub")).isEmpty());
+}
+
+void FileIoTest::saveRefusedByPermissions_data() {
+  QTest::addColumn<bool>("readOnlyDirectory");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("new file in a read-only directory") << true << "new.txt";
+  QTest::newRow("old file in a read-only directory") << true << "old.txt";
+  QTest::newRow("read-only old file") << false << "old.txt";
+}
+
+void FileIoTest::saveRefusedByPermissions() {
+  QFETCH(bool, readOnlyDirectory);
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  if (!PermissionsApply(dir.path())) {
+    QSKIP("permission bits do not stop this process from writing (running as root)");
+  }
+  const QString folder = dir.filePath("folder");
+  QVERIFY(QDir().mkdir(folder));
+  WriteBytes(folder + "/old.txt", "old");
+  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+  if (readOnlyDirectory) {
+    QVERIFY(QFile::setPermissions(folder, readOnly));
+  } else {
+    QVERIFY(QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner));
+  }
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"new";
+
+  const bool closed = OpenOrSaveFile(host, T(folder), T(name));
+  QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+  QCOMPARE(closed, false);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QVERIFY(host.Recorder.Questions.isEmpty());
+  QCOMPARE(ReadBytes(folder + "/old.txt"), QByteArray("old"));
+  QCOMPARE(Entries(folder), QStringList{"old.txt"});
+}
+
+// A write that fails half-way, as on a full disk, leaves the old file exactly as it was and no
+// temporary file behind. The file-size limit stands in for the full disk: it binds root too.
+void FileIoTest::failedSaveKeepsOldFile() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.txt");
+  WriteBytes(path, "old text");
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = Text(4096, U'x');
+  host.Recorder.Answers = {true};
+
+  rlimit saved{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool closed = OpenOrSaveFile(host, T(dir.path()), U"old.txt");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  QCOMPARE(closed, false);
+  QCOMPARE(host.Recorder.Questions, QStringList{Overwrite});
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QCOMPARE(ReadBytes(path), QByteArray("old text"));
+  QCOMPARE(Entries(dir.path()), QStringList{"old.txt"});
+  QVERIFY(host.StatusLabels.empty());
+}
+
+QTEST_GUILESS_MAIN(FileIoTest)
+#include "fileio_test.moc"
