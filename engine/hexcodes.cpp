@@ -53,6 +53,14 @@ size_t CodeEnd(const Text& text, size_t equals) {
   return std::min(text.size(), equals + 1 + CodeWidth);
 }
 
+// The same, but ending before a character outside the ANSI code page.
+size_t CodeEndWithinCodePage(const Text& text, size_t equals) {
+  const size_t end = CodeEnd(text, equals);
+  size_t pos = equals + 1;
+  while (pos < end && AnsiCode(text[pos]) >= 0) ++pos;
+  return pos;
+}
+
 // The length of the line break that begins at `pos`: 2 for CR LF, 1 for a bare LF, else 0.
 size_t LineBreakLengthAt(const Text& text, size_t pos) {
   if (pos < text.size() && text[pos] == Lf) return 1;
@@ -83,9 +91,10 @@ void DecodeHexCodesTxt(Text& text, const Text& prestring) {
     // would otherwise be passed over and the first letter of the next line taken for a code.
     const int code = breakLength > 0 ? 0 : ReadCode(text, i);
     if (code == 10 || code == 13) {
-      // a code for a line break gives a real line break, which the reflow then weighs
+      // a code for a line break gives a real line break, which the reflow then weighs; a
+      // character outside the code page can be no digit of it and is never swallowed with it
       out += CrLf();
-      i = CodeEnd(text, i);
+      i = CodeEndWithinCodePage(text, i);
     } else if (IsCharacterCode(code)) {
       out.push_back(AnsiChar(code));
       i = CodeEnd(text, i);
