@@ -70,20 +70,22 @@ void RunPlainPasses(Text& text, const Store& store) {
   Reflow(text, store);
 }
 
-void ConvertPlainText(Text& text, Store& store, Host& host) {
+bool ConvertPlainText(Text& text, Store& store, Host& host) {
   host.CloseFileDialog();
   const Text previousStatus = host.StatusLabel();
   host.SetStatusLabel(U"Converting!");
   if (text.size() > static_cast<size_t>(store.MaxTextLength)) {
     host.ShowMessage(TooLongMessage(text.size(), store.MaxTextLength));
     host.SetStatusLabel(previousStatus);
-    return;
+    return false;
   }
   if (!host.MarkedTextOnly()) {
     ConversionRun(text, store, host);
-    return;
+    return true;
   }
-  if (!ConvertMarkedText(text, store, host)) host.SetStatusLabel(previousStatus);
+  if (ConvertMarkedText(text, store, host)) return true;
+  host.SetStatusLabel(previousStatus);
+  return false;
 }
 
 void ConvertHtmlText(Text& text, Store& store, Host& host) {
