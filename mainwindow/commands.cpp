@@ -18,7 +18,8 @@ namespace sorvane {
 
 namespace {
 
-const QString MarkedTextHint = QStringLiteral("See help for tips about how to use 'Marked text only'");
+const QString MarkedTextHint =
+    QStringLiteral("See help for tips about how to use 'Marked text only'");
 
 // One item of a three-way group: its setting code and the caption it gives the group's head.
 struct GroupChoice {
@@ -146,7 +147,9 @@ void ShowFile::Text2_Change() {
   ConvertPlainText(store_.WorkText, store_, *this);
 }
 
-void ShowFile::SeeHelp_Click() { StartHelpViewer(platform_, store_.DataDirectories); }
+void ShowFile::SeeHelp_Click() {
+  StartHelpViewer(platform_, store_.DataDirectories);
+}
 
 // Option commands
 
@@ -272,8 +275,8 @@ void ShowFile::HTML_Click() {
   store_.DocMode = toHtml ? "H" : "";
   HTML->setChecked(toHtml);
   OpenFile->setText(toHtml ? QStringLiteral("&Open .HTM file") : QStringLiteral("&Open .TXT file"));
-  for (QAction* item : {PreHead->menuAction(), CapHead->menuAction(), KeepTABs,
-                        NrStart->menuAction(), short_}) {
+  for (QAction* item :
+       {PreHead->menuAction(), CapHead->menuAction(), KeepTABs, NrStart->menuAction(), short_}) {
     item->setVisible(!toHtml);
   }
   for (QWidget* control : {static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label5),
@@ -299,8 +302,8 @@ void ShowFile::ToDefaults_Click() {
   store_.DocMode = "";
   HTML->setChecked(false);
   OpenFile->setText(QStringLiteral("Open .TXT file"));
-  for (QAction* item : {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(),
-                        short_, KeepTABs}) {
+  for (QAction* item :
+       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, KeepTABs}) {
     item->setVisible(true);
   }
   Check1->show();

@@ -31,7 +31,9 @@ namespace {
 
 // Positions and sizes are laid out in twips, 15 to a pixel at 96 dpi.
 constexpr int TwipsPerPixel = 15;
-constexpr int Pixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+constexpr int Pixels(int twips) {
+  return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
 
 // The text area keeps these margins to the window's outer size; a smaller window leaves it
 // one twip in the short direction.
@@ -219,16 +221,16 @@ void ShowFile::BuildMenus() {
   AddMenu(Options, NrStart, "NrStart", QStringLiteral("&No.  at line start: Leave NL after .:?!"));
   AddItem(NrStart, NrKeep, "NrKeep", QStringLiteral("No.: &Keep NL before"), none, false,
           &ShowFile::NrKeep_Click);
-  AddItem(NrStart, NrAfter, "NrAfter", QStringLiteral("   -   : &Leave NL after .:?!"), none,
-          true, &ShowFile::NrAfter_Click);
+  AddItem(NrStart, NrAfter, "NrAfter", QStringLiteral("   -   : &Leave NL after .:?!"), none, true,
+          &ShowFile::NrAfter_Click);
   AddItem(NrStart, NrRem, "NrRem", QStringLiteral("   -   : &Remove NL before"), none, false,
           &ShowFile::NrRem_Click);
   AddItem(Options, short_, "short", QStringLiteral("Keep NL after &short lines "), none, false,
           &ShowFile::short_Click);
   AddItem(Options, KeepTABs, "KeepTABs", QStringLiteral("Keep NL at &indented line start"), none,
           false, &ShowFile::KeepTABs_Click);
-  AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none,
-          false, &ShowFile::ConHex_Click);
+  AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none, false,
+          &ShowFile::ConHex_Click);
   AddItem(Options, ShowTags, "ShowTags", QStringLiteral("Show &format tags"), ctrl(Qt::Key_T),
           false, &ShowFile::ShowTags_Click);
   ShowTags->setVisible(false);
@@ -319,7 +321,9 @@ void ShowFile::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void ShowFile::Close_Click() { close(); }
+void ShowFile::Close_Click() {
+  close();
+}
 
 void ShowFile::MonoSpace_Click() {
   QFont font = Text1->font();
@@ -378,32 +382,60 @@ void ShowFile::CloseFileDialog() {
   if (getFile_) getFile_->close();
 }
 
-Text ShowFile::StatusLabel() const { return PlainText(Label2->text()); }
+Text ShowFile::StatusLabel() const {
+  return PlainText(Label2->text());
+}
 
-void ShowFile::SetStatusLabel(const Text& caption) { Label2->setText(PlainQString(caption)); }
+void ShowFile::SetStatusLabel(const Text& caption) {
+  Label2->setText(PlainQString(caption));
+}
 
-void ShowFile::SetMessageLine(const Text& caption) { Label1->setText(PlainQString(caption)); }
+void ShowFile::SetMessageLine(const Text& caption) {
+  Label1->setText(PlainQString(caption));
+}
 
-bool ShowFile::MarkedTextOnly() const { return Check1->isChecked(); }
+bool ShowFile::MarkedTextOnly() const {
+  return Check1->isChecked();
+}
 
-Text ShowFile::PrestringBox() const { return PlainText(Text2->text()); }
+Text ShowFile::PrestringBox() const {
+  return PlainText(Text2->text());
+}
 
-Text ShowFile::TextArea() const { return ToText(Text1->toPlainText()); }
+Text ShowFile::TextArea() const {
+  return ToText(Text1->toPlainText());
+}
 
-void ShowFile::SetTextArea(const Text& text) { Text1->setPlainText(ToQString(text)); }
+void ShowFile::SetTextArea(const Text& text) {
+  Text1->setPlainText(ToQString(text));
+}
 
-Text ShowFile::ClipboardText() { return ToText(platform_.ClipboardText()); }
+Text ShowFile::ClipboardText() {
+  return ToText(platform_.ClipboardText());
+}
 
-void ShowFile::ClearClipboard() { platform_.ClearClipboard(); }
+void ShowFile::ClearClipboard() {
+  platform_.ClearClipboard();
+}
 
-void ShowFile::SetClipboardText(const Text& text) { platform_.SetClipboardText(ToQString(text)); }
+void ShowFile::SetClipboardText(const Text& text) {
+  platform_.SetClipboardText(ToQString(text));
+}
 
-void ShowFile::SendCopyKeystroke() { platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier); }
+void ShowFile::SendCopyKeystroke() {
+  platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier);
+}
 
-void ShowFile::SendPasteKeystroke() { platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier); }
+void ShowFile::SendPasteKeystroke() {
+  platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier);
+}
 
-void ShowFile::Beep() { platform_.Beep(); }
+void ShowFile::Beep() {
+  platform_.Beep();
+}
 
-void ShowFile::ShowMessage(const Text& message) { platform_.ShowMessage(ToQString(message)); }
+void ShowFile::ShowMessage(const Text& message) {
+  platform_.ShowMessage(ToQString(message));
+}
 
 }  // namespace sorvane

@@ -74,8 +74,8 @@ void ShowFile::ApplyModeLetters(const OptionLetters& letters) {
     store_.DocMode = "H";
     HTML->setChecked(true);
     OpenFile->setText(QStringLiteral("Open .HTM file"));
-    for (QAction* item : {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(),
-                          short_}) {
+    for (QAction* item :
+         {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_}) {
       item->setVisible(false);
     }
     Check1->hide();

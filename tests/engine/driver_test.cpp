@@ -92,7 +92,7 @@ TEST_F(Driver, WholeTextIsPublishedEverywhere) {
 
 TEST_F(Driver, TextOfTheMaximumLengthIsConverted) {
   Text text(32700, U'a');
-  ConvertPlainText(text, store, host);
+  EXPECT_TRUE(ConvertPlainText(text, store, host));
   EXPECT_EQ(host.Area, Text(32700, U'a'));
   EXPECT_EQ(host.Status, U"Converted:");
   EXPECT_TRUE(host.Messages.empty());
@@ -107,7 +107,7 @@ TEST_F(Driver, TextOneCharacterTooLongIsRefusedUntouched) {
     refusing.Clipboard = U"clip";
     refusing.Status = U"Unconverted:";
     Text text(32701, U'a');
-    ConvertPlainText(text, store, refusing);
+    EXPECT_FALSE(ConvertPlainText(text, store, refusing));
     EXPECT_EQ(refusing.Messages,
               (std::vector<Text>{U"Text too long: 32701 char.\r\nMax. text length: 32700 char."}));
     EXPECT_EQ(refusing.Status, U"Unconverted:");
@@ -135,7 +135,7 @@ TEST_F(Driver, NothingMarkedBeepsAndRestoresTheClipboard) {
   host.Area = U"some text";
   host.Clipboard = U"earlier";
   Text text = U"from the clipboard";
-  ConvertPlainText(text, store, host);
+  EXPECT_FALSE(ConvertPlainText(text, store, host));
   EXPECT_TRUE(host.Beeped);
   EXPECT_EQ(host.Messages, (std::vector<Text>{U"No text marked!"}));
   EXPECT_EQ(host.Clipboard, U"earlier");
@@ -153,7 +153,7 @@ TEST_F(Driver, MarkedTextIsConvertedAndPastedOverTheSelection) {
   host.SelectionLength = 11;
   host.Clipboard = U"earlier";
   Text text = U"from the clipboard";
-  ConvertPlainText(text, store, host);
+  EXPECT_TRUE(ConvertPlainText(text, store, host));
   EXPECT_EQ(store.ConvertedText, U"marked part");
   EXPECT_EQ(host.PastedText, U"marked part");
   EXPECT_EQ(text, U"before marked part after");
