@@ -352,18 +352,17 @@ class ShowFileTest : public QObject {
 
   // Nobody owning the X11 clipboard gives mime data without formats: refused, no crash.
   void pastingFormatlessDataChangesNothing() {
-    WindowUnderTest w;
-    w->Text1->setPlainText(QStringLiteral("kept"));
-    auto* area = static_cast<TextAreaProbe*>(static_cast<GuardedTextEdit*>(w->Text1));
+    TextAreaProbe area;
+    area.setPlainText(QStringLiteral("kept"));
     QMimeData empty;
-    QVERIFY(!area->canInsertFromMimeData(&empty));
-    QVERIFY(!area->canInsertFromMimeData(nullptr));
-    area->insertFromMimeData(&empty);
-    area->insertFromMimeData(nullptr);
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(!area.canInsertFromMimeData(&empty));
+    QVERIFY(!area.canInsertFromMimeData(nullptr));
+    area.insertFromMimeData(&empty);
+    area.insertFromMimeData(nullptr);
+    QCOMPARE(area.toPlainText(), QStringLiteral("kept"));
     QMimeData text;
     text.setText(QStringLiteral(" more"));
-    QVERIFY(area->canInsertFromMimeData(&text));
+    QVERIFY(area.canInsertFromMimeData(&text));
   }
 
   // Clipboard and text commands
