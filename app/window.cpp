@@ -42,6 +42,8 @@ int RunWindow(int argc, char** argv) {
   ShowFile window(store, platform);
   if (!StartWindow(window, platform, KeepOnClipboardAfterExit)) return 0;
   window.show();
+  // Without a window manager nothing activates the window, and its shortcuts would not fire.
+  window.activateWindow();
   return QApplication::exec();
 }
 

@@ -125,11 +125,13 @@ void ShowFile::BuildControls() {
   Label1 = RedLabel(new QLabel(client));
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Place(Label1, 2040, 120, 2412, 612);
 
   Label2 = new QLabel(QStringLiteral("TXT mode"), client);
   Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setTextFormat(Qt::PlainText);
   QFont statusFont(ProportionalFont, 12);
   statusFont.setBold(true);
   Label2->setFont(statusFont);
