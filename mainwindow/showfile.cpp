@@ -307,10 +307,21 @@ void ShowFile::ResizeRule(int outerWidth, int outerHeight) {
                 std::max(1, Pixels(height - TextAreaHeightMargin)));
 }
 
-void ShowFile::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
+void ShowFile::ApplyResizeRule() {
   const QSize outer = size() + FrameSize();
   ResizeRule(outer.width(), outer.height());
+}
+
+void ShowFile::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ApplyResizeRule();
+}
+
+// A window manager adds its frame after the first resize and reports it with a move; the
+// outer size is then known for the first time.
+void ShowFile::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  ApplyResizeRule();
 }
 
 // Closing the main window ends the program: every other window goes with it.

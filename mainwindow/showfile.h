@@ -172,6 +172,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -183,6 +184,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
                    const QKeySequence& shortcut, std::optional<bool> checked,
                    void (ShowFile::*command)());
   bool IsMenuShortcut(const QKeySequence& keys) const;
+  void ApplyResizeRule();
 
   // The three-way groups: the setting, the check marks and the head's caption.
   void SelectPrestringMode(const std::string& mode);
