@@ -24,7 +24,9 @@ bool Platform::AskYesNo(const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-void Platform::Beep() { QApplication::beep(); }
+void Platform::Beep() {
+  QApplication::beep();
+}
 
 void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = QApplication::focusWidget();
@@ -37,11 +39,17 @@ void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 // Bounded by Qt itself: under X11 it gives up on a clipboard owner that does not answer after
 // some seconds (about 20 s for an owner that hangs) and then returns "".
-QString Platform::ClipboardText() { return QApplication::clipboard()->text(); }
+QString Platform::ClipboardText() {
+  return QApplication::clipboard()->text();
+}
 
-void Platform::ClearClipboard() { QApplication::clipboard()->clear(); }
+void Platform::ClearClipboard() {
+  QApplication::clipboard()->clear();
+}
 
-void Platform::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+void Platform::SetClipboardText(const QString& text) {
+  QApplication::clipboard()->setText(text);
+}
 
 QStringList Platform::Arguments() {
   QStringList arguments = QApplication::arguments();
