@@ -12,7 +12,9 @@ namespace sorvane {
 // with store.Prestring.
 void RunPlainPasses(Text& text, const Store& store);
 
-void ConvertPlainText(Text& text, Store& store, Host& host);
+// Converts `text` (or, with "Marked text only" ticked, the marked part of the text area) and
+// shows the result. Returns false when the text was refused: too long, or nothing marked.
+bool ConvertPlainText(Text& text, Store& store, Host& host);
 
 void ConvertHtmlText(Text& text, Store& store, Host& host);
 

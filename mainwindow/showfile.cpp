@@ -1,13 +1,454 @@
-// The main window ShowFile.
+// The main window ShowFile: its controls and menus, the layouts of TXT and HTML mode, the resize
+// rule and the fonts of the text area. The commands live in commands.cpp, start-up in
+// startup.cpp.
 #include "showfile.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <algorithm>
+
+#include "about1.h"
+#include "getfile.h"
 #include "platform.h"
+#include "qttext.h"
 
 namespace sorvane {
 
+namespace {
+
+// Positions and sizes are laid out in twips, 15 to a pixel at 96 dpi.
+constexpr int TwipsPerPixel = 15;
+constexpr int Pixels(int twips) {
+  return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+// The text area keeps these margins to the window's outer size; a smaller window leaves it
+// one twip in the short direction.
+constexpr int TextAreaHeightMargin = 1500;
+constexpr int TextAreaWidthMargin = 340;
+
+constexpr double LargeFontSize = 9.6;
+constexpr double SmallFontSize = 7.8;
+
+const QString ProportionalFont = QStringLiteral("MS Sans Serif");
+const QString MonospacedFont = QStringLiteral("Courier New");
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+QLabel* RedLabel(QLabel* label) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::red);
+  label->setPalette(palette);
+  return label;
+}
+
+// A vertical line at `x` from `top` to `bottom`.
+QFrame* VerticalLine(QWidget* parent, const char* name, int x, int top, int bottom) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(Pixels(x) - 1, Pixels(top), 3, Pixels(bottom - top));
+  return line;
+}
+
+// The two font names stand for fonts every Linux desktop has; set only where nobody has
+// chosen other substitutes, so that a test can choose them itself.
+void InstallFontSubstitutions() {
+  if (QFont::substitutes(ProportionalFont).isEmpty()) {
+    QFont::insertSubstitution(ProportionalFont, QStringLiteral("Liberation Sans"));
+  }
+  if (QFont::substitutes(MonospacedFont).isEmpty()) {
+    QFont::insertSubstitution(MonospacedFont, QStringLiteral("Liberation Mono"));
+  }
+}
+
+}  // namespace
+
+bool GuardedTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && !source->formats().isEmpty() &&
+         QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void GuardedTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (source == nullptr || source->formats().isEmpty()) return;
+  QPlainTextEdit::insertFromMimeData(source);
+}
+
 ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(platform) {
+  InstallFontSubstitutions();
   setObjectName(QStringLiteral("ShowFile"));
   setWindowTitle(QString::fromLatin1(ProductName));
+  setWindowIcon(QIcon(QStringLiteral(":/sorvane.png")));
+  BuildControls();
+  BuildMenus();
+  move(Pixels(48), Pixels(624));
+  resize(Pixels(7548), Pixels(4788));
+}
+
+ShowFile::~ShowFile() {
+  delete getFile_;
+  delete about_;
+}
+
+void ShowFile::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client);
+
+  Text1 = new GuardedTextEdit(client);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QPalette palette = Text1->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  Text1->setPalette(palette);
+  Text1->setFont(QFont(ProportionalFont));
+  Place(Text1, 120, 720, 7332, 3972);
+
+  Label1 = RedLabel(new QLabel(client));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(Label1, 2040, 120, 2412, 612);
+
+  Label2 = new QLabel(QStringLiteral("TXT mode"), client);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setTextFormat(Qt::PlainText);
+  QFont statusFont(ProportionalFont, 12);
+  statusFont.setBold(true);
+  Label2->setFont(statusFont);
+  Place(Label2, 120, 360, 1752, 372);
+
+  // Made before the button so that the button covers it: it is seen only while the button is
+  // hidden.
+  Label3 = RedLabel(new QLabel(QStringLiteral("To convert, press Ctrl-B"), client));
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Place(Label3, 5820, 240, 1452, 372);
+
+  Command3 = new QPushButton(QStringLiteral("Convert ClipBoard"), client);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Place(Command3, 5700, 240, 1692, 372);
+
+  Label5 = new QLabel(QStringLiteral("Prestring:"), client);
+  Label5->setObjectName(QStringLiteral("Label5"));
+  Place(Label5, 4620, 60, 912, 252);
+
+  Text2 = new QLineEdit(QStringLiteral(">"), client);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Place(Text2, 4620, 300, 972, 312);
+
+  Check1 = new QCheckBox(QStringLiteral("Marked text only"), client);
+  Check1->setObjectName(QStringLiteral("Check1"));
+  Place(Check1, 5760, 0, 1872, 252);
+
+  Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
+  Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
+
+  setTabOrder(Text1, Command3);
+  setTabOrder(Command3, Text2);
+  setTabOrder(Text2, Check1);
+
+  // The menu's shortcuts win over the editors' own key bindings.
+  Text1->installEventFilter(this);
+  Text2->installEventFilter(this);
+
+  connect(Text1, &QPlainTextEdit::textChanged, this, &ShowFile::Text1_Change);
+  connect(Text2, &QLineEdit::textChanged, this, &ShowFile::Text2_Change);
+  connect(Check1, &QCheckBox::toggled, this, &ShowFile::Check1_Click);
+  connect(Command3, &QPushButton::clicked, this, &ShowFile::Command3_Click);
+}
+
+// The whole menu tree, in the order the user sees it.
+void ShowFile::BuildMenus() {
+  const std::optional<bool> plain;  // an item without a check mark
+  const QKeySequence none;
+  auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+
+  AddMenu(nullptr, File, "File", QStringLiteral("&File"));
+  AddItem(File, new_, "new", QStringLiteral("&New"), ctrl(Qt::Key_N), plain, &ShowFile::new_Click);
+  AddItem(File, OpenFile, "OpenFile", QStringLiteral("&Open TXT file"), ctrl(Qt::Key_O), plain,
+          &ShowFile::OpenFile_Click);
+  AddItem(File, SaveAs, "SaveAs", QStringLiteral("&Save As"), ctrl(Qt::Key_S), plain,
+          &ShowFile::SaveAs_Click);
+  File->addSeparator()->setObjectName(QStringLiteral("rule2"));
+  AddItem(File, Close, "Close", QStringLiteral("&Close"), ctrl(Qt::Key_Q), plain,
+          &ShowFile::Close_Click);
+
+  AddMenu(nullptr, Editx, "Editx", QStringLiteral("&Edit"));
+  AddItem(Editx, PasteAsAll, "PasteAsAll", QStringLiteral("&Convert ClipBoard"), ctrl(Qt::Key_B),
+          plain, &ShowFile::PasteAsAll_Click);
+  AddItem(Editx, ShowClip, "ShowClip", QStringLiteral("Restore &unconverted"), ctrl(Qt::Key_U),
+          plain, &ShowFile::ShowClip_Click);
+  AddItem(Editx, CopyToClip, "CopyToClip", QStringLiteral("Copy &All"), ctrl(Qt::Key_A), plain,
+          &ShowFile::CopyToClip_Click);
+
+  AddMenu(nullptr, Options, "Options", QStringLiteral("&Options"));
+  AddItem(Options, HTML, "HTML", QStringLiteral("&HTML mode"), ctrl(Qt::Key_H), false,
+          &ShowFile::HTML_Click);
+  AddItem(Options, ToDefaults, "ToDefaults", QStringLiteral("Reset to &Defaults"), ctrl(Qt::Key_D),
+          plain, &ShowFile::ToDefaults_Click);
+  Options->addSeparator()->setObjectName(QStringLiteral("linie0"));
+  AddMenu(Options, PreHead, "PreHead", QStringLiteral("&Prestrings:            Leave 1st"));
+  AddItem(PreHead, KeepPre, "KeepPre", QStringLiteral("&Keep all"), none, false,
+          &ShowFile::KeepPre_Click);
+  AddItem(PreHead, RemInt, "RemInt", QStringLiteral("&Leave 1st"), none, true,
+          &ShowFile::RemInt_Click);
+  AddItem(PreHead, RemAll, "RemAll", QStringLiteral("&Remove all"), none, false,
+          &ShowFile::RemAll_Click);
+  AddMenu(Options, CapHead, "CapHead", QStringLiteral("&CAP at line start: Leave NL after .:?!"));
+  AddItem(CapHead, NLatCaps, "NLatCaps", QStringLiteral("CAPs: &Keep &NL before"), none, false,
+          &ShowFile::NLatCaps_Click);
+  AddItem(CapHead, CapNLAfter, "CapNLAfter", QStringLiteral("     -     : &Leave NL after .:?!"),
+          none, true, &ShowFile::CapNLAfter_Click);
+  AddItem(CapHead, NoCapNL, "NoCapNL", QStringLiteral("     -     : &Remove NL before"), none,
+          false, &ShowFile::NoCapNL_Click);
+  AddMenu(Options, NrStart, "NrStart", QStringLiteral("&No.  at line start: Leave NL after .:?!"));
+  AddItem(NrStart, NrKeep, "NrKeep", QStringLiteral("No.: &Keep NL before"), none, false,
+          &ShowFile::NrKeep_Click);
+  AddItem(NrStart, NrAfter, "NrAfter", QStringLiteral("   -   : &Leave NL after .:?!"), none, true,
+          &ShowFile::NrAfter_Click);
+  AddItem(NrStart, NrRem, "NrRem", QStringLiteral("   -   : &Remove NL before"), none, false,
+          &ShowFile::NrRem_Click);
+  AddItem(Options, short_, "short", QStringLiteral("Keep NL after &short lines "), none, false,
+          &ShowFile::short_Click);
+  AddItem(Options, KeepTABs, "KeepTABs", QStringLiteral("Keep NL at &indented line start"), none,
+          false, &ShowFile::KeepTABs_Click);
+  AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none, false,
+          &ShowFile::ConHex_Click);
+  AddItem(Options, ShowTags, "ShowTags", QStringLiteral("Show &format tags"), ctrl(Qt::Key_T),
+          false, &ShowFile::ShowTags_Click);
+  ShowTags->setVisible(false);
+
+  AddMenu(nullptr, View, "View", QStringLiteral("&View"));
+  AddItem(View, MonoSpace, "MonoSpace", QStringLiteral("&Monospaced font"), ctrl(Qt::Key_M), false,
+          &ShowFile::MonoSpace_Click);
+  AddItem(View, LargeFont, "LargeFont", QStringLiteral("Large &Font"), ctrl(Qt::Key_F), false,
+          &ShowFile::LargeFont_Click);
+
+  AddMenu(nullptr, Help, "Help", QStringLiteral("&Help"));
+  AddItem(Help, SeeHelp, "SeeHelp", QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), plain,
+          &ShowFile::SeeHelp_Click);
+  AddItem(Help, About, "About", QStringLiteral("&About"), none, plain, &ShowFile::About_Click);
+}
+
+// A submenu of `parent`, or of the menu bar; its name is set on the menu and on the item that
+// opens it.
+QMenu* ShowFile::AddMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption) {
+  member = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+  member->setObjectName(QString::fromLatin1(name));
+  member->menuAction()->setObjectName(QString::fromLatin1(name));
+  return member;
+}
+
+// An item with a check mark when `checked` holds a value. The command decides by the check
+// mark as it stands, so the mark Qt flips on a click is put back before the command runs.
+QAction* ShowFile::AddItem(QMenu* menu, QAction*& member, const char* name, const QString& caption,
+                           const QKeySequence& shortcut, std::optional<bool> checked,
+                           void (ShowFile::*command)()) {
+  QAction* item = menu->addAction(caption);
+  member = item;
+  item->setObjectName(QString::fromLatin1(name));
+  item->setShortcut(shortcut);
+  if (checked.has_value()) {
+    item->setCheckable(true);
+    item->setChecked(*checked);
+  }
+  connect(item, &QAction::triggered, this, [this, item, command] {
+    if (item->isCheckable()) item->setChecked(!item->isChecked());
+    (this->*command)();
+  });
+  return item;
+}
+
+bool ShowFile::IsMenuShortcut(const QKeySequence& keys) const {
+  const QList<QAction*> items = findChildren<QAction*>();
+  return std::any_of(items.begin(), items.end(),
+                     [&keys](const QAction* item) { return item->shortcut() == keys; });
+}
+
+bool ShowFile::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsMenuShortcut(QKeySequence(key->keyCombination()))) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QSize ShowFile::FrameSize() const {
+  if (frameSize_.has_value()) return *frameSize_;
+  return frameGeometry().size() - size();
+}
+
+void ShowFile::ResizeRule(int outerWidth, int outerHeight) {
+  const int height = std::max(outerHeight * TwipsPerPixel, TextAreaHeightMargin + 1);
+  const int width = std::max(outerWidth * TwipsPerPixel, TextAreaWidthMargin + 1);
+  Text1->resize(std::max(1, Pixels(width - TextAreaWidthMargin)),
+                std::max(1, Pixels(height - TextAreaHeightMargin)));
+}
+
+void ShowFile::ApplyResizeRule() {
+  const QSize outer = size() + FrameSize();
+  ResizeRule(outer.width(), outer.height());
+}
+
+void ShowFile::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ApplyResizeRule();
+}
+
+// A window manager adds its frame after the first resize and reports it with a move; the
+// outer size is then known for the first time.
+void ShowFile::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  ApplyResizeRule();
+}
+
+// Closing the main window ends the program: every other window goes with it.
+void ShowFile::closeEvent(QCloseEvent* event) {
+  if (getFile_) getFile_->close();
+  if (about_) about_->close();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible()) window->close();
+  }
+  event->accept();
+}
+
+void ShowFile::Close_Click() {
+  close();
+}
+
+void ShowFile::MonoSpace_Click() {
+  QFont font = Text1->font();
+  if (MonoSpace->isChecked()) {
+    MonoSpace->setChecked(false);
+    font.setFamily(ProportionalFont);
+  } else {
+    MonoSpace->setChecked(true);
+    font.setFamily(MonospacedFont);
+  }
+  Text1->setFont(font);
+}
+
+void ShowFile::LargeFont_Click() {
+  QFont font = Text1->font();
+  if (!LargeFont->isChecked()) {
+    font.setPointSizeF(LargeFontSize);
+    LargeFont->setChecked(true);
+  } else {
+    font.setPointSizeF(SmallFontSize);
+    LargeFont->setChecked(false);
+  }
+  Text1->setFont(font);
+}
+
+// The monospaced font is offered only when a fixed-pitch font stands for "Courier New".
+void ShowFile::CheckMonospaceFont() {
+  QFont font = Text1->font();
+  font.setFamily(MonospacedFont);
+  Text1->setFont(font);
+  if (!QFontInfo(Text1->font()).fixedPitch()) MonoSpace->setEnabled(false);
+  font.setFamily(ProportionalFont);
+  Text1->setFont(font);
+}
+
+void ShowFile::OpenFile_Click() {
+  if (!getFile_) getFile_ = new GetFile(*this);
+  getFile_->PrepareOpen();
+}
+
+void ShowFile::SaveAs_Click() {
+  if (!getFile_) getFile_ = new GetFile(*this);
+  getFile_->PrepareSave();
+}
+
+void ShowFile::About_Click() {
+  if (!about_) about_ = new About1(platform_, store_);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+// Host
+
+void ShowFile::CloseFileDialog() {
+  if (getFile_) getFile_->close();
+}
+
+Text ShowFile::StatusLabel() const {
+  return PlainText(Label2->text());
+}
+
+void ShowFile::SetStatusLabel(const Text& caption) {
+  Label2->setText(PlainQString(caption));
+}
+
+void ShowFile::SetMessageLine(const Text& caption) {
+  Label1->setText(PlainQString(caption));
+}
+
+bool ShowFile::MarkedTextOnly() const {
+  return Check1->isChecked();
+}
+
+Text ShowFile::PrestringBox() const {
+  return PlainText(Text2->text());
+}
+
+Text ShowFile::TextArea() const {
+  return ToText(Text1->toPlainText());
+}
+
+void ShowFile::SetTextArea(const Text& text) {
+  Text1->setPlainText(ToQString(text));
+}
+
+Text ShowFile::ClipboardText() {
+  return ToText(platform_.ClipboardText());
+}
+
+void ShowFile::ClearClipboard() {
+  platform_.ClearClipboard();
+}
+
+void ShowFile::SetClipboardText(const Text& text) {
+  platform_.SetClipboardText(ToQString(text));
+}
+
+void ShowFile::SendCopyKeystroke() {
+  platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier);
+}
+
+void ShowFile::SendPasteKeystroke() {
+  platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier);
+}
+
+void ShowFile::Beep() {
+  platform_.Beep();
+}
+
+void ShowFile::ShowMessage(const Text& message) {
+  platform_.ShowMessage(ToQString(message));
 }
 
 }  // namespace sorvane

@@ -1,24 +1,209 @@
 // The main window ShowFile: the text area, the strip of labels and controls above it, and the
-// menus.
+// menus; the option, clipboard and text commands behind them; start-up and the command line.
 #pragma once
 
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSize>
+#include <optional>
+#include <string>
 
+#include "commandline.h"
+#include "filehost.h"
+#include "host.h"
 #include "store.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 
 namespace sorvane {
 
+class About1;
+class GetFile;
 class Platform;
 
-class ShowFile : public QMainWindow {
+// The text area. Pasting while nobody owns the X11 clipboard hands Qt mime data without any
+// format, which Qt's own insertion does not survive; such data is refused here.
+class GuardedTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
+
+class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   Q_OBJECT
 
  public:
   ShowFile(Store& store, Platform& platform);
+  ~ShowFile() override;
+
+  // Start-up before the window is first shown: the defaults, the command line, the greeting.
+  // For a quiet run nothing more; otherwise the monospaced-font check as well.
+  void StartUp(const CommandLineText& commandLine);
+  // The quiet run's conversion of the clipboard's text; false when the conversion refused it.
+  bool ConvertClipboardQuietly();
+  void ApplyCommandLine();
+  void CheckMonospaceFont();
+
+  // Sizes the text area for a window of the given outer size in pixels.
+  void ResizeRule(int outerWidth, int outerHeight);
+  // The frame around the client area (outer minus client size). Measured from the window
+  // manager unless set; tests set it.
+  void SetFrameSize(QSize frame) { frameSize_ = frame; }
+  QSize FrameSize() const;
+
+  // Host: the window as the conversions see it.
+  void CloseFileDialog() override;
+  Text StatusLabel() const override;
+  void SetStatusLabel(const Text& caption) override;
+  void SetMessageLine(const Text& caption) override;
+  bool MarkedTextOnly() const override;
+  Text PrestringBox() const override;
+  Text TextArea() const override;
+  void SetTextArea(const Text& text) override;
+  Text ClipboardText() override;
+  void ClearClipboard() override;
+  void SetClipboardText(const Text& text) override;
+  void SendCopyKeystroke() override;
+  void SendPasteKeystroke() override;
+  void Beep() override;
+  void ShowMessage(const Text& message) override;
+
+  // FileDialogHost: the window as the file dialog sees it.
+  Store& SharedStore() override { return store_; }
+  Platform& SharedPlatform() override { return platform_; }
+  Text TextAreaText() const override { return TextArea(); }
+  void ConvertWorkText() override;
+  QWidget* MainWindow() override { return this; }
+
+  // The commands, named for their menu items and controls.
+  void new_Click();
+  void OpenFile_Click();
+  void SaveAs_Click();
+  void Close_Click();
+  void PasteAsAll_Click();
+  void ShowClip_Click();
+  void CopyToClip_Click();
+  void HTML_Click();
+  void ToDefaults_Click();
+  void KeepPre_Click();
+  void RemInt_Click();
+  void RemAll_Click();
+  void NLatCaps_Click();
+  void CapNLAfter_Click();
+  void NoCapNL_Click();
+  void NrKeep_Click();
+  void NrAfter_Click();
+  void NrRem_Click();
+  void short_Click();
+  void KeepTABs_Click();
+  void ConHex_Click();
+  void ShowTags_Click();
+  void MonoSpace_Click();
+  void LargeFont_Click();
+  void SeeHelp_Click();
+  void About_Click();
+  void Command3_Click();
+  void Check1_Click(bool ticked);
+  void Text1_Change();
+  void Text2_Change();
+
+  // The controls.
+  GuardedTextEdit* Text1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QFrame* Line1 = nullptr;
+  QFrame* Line2 = nullptr;
+
+  // The menus and their items ("new" and "short" carry a trailing underscore as C++ members).
+  QMenu* File = nullptr;
+  QAction* new_ = nullptr;
+  QAction* OpenFile = nullptr;
+  QAction* SaveAs = nullptr;
+  QAction* Close = nullptr;
+  QMenu* Editx = nullptr;
+  QAction* PasteAsAll = nullptr;
+  QAction* ShowClip = nullptr;
+  QAction* CopyToClip = nullptr;
+  QMenu* Options = nullptr;
+  QAction* HTML = nullptr;
+  QAction* ToDefaults = nullptr;
+  QMenu* PreHead = nullptr;
+  QAction* KeepPre = nullptr;
+  QAction* RemInt = nullptr;
+  QAction* RemAll = nullptr;
+  QMenu* CapHead = nullptr;
+  QAction* NLatCaps = nullptr;
+  QAction* CapNLAfter = nullptr;
+  QAction* NoCapNL = nullptr;
+  QMenu* NrStart = nullptr;
+  QAction* NrKeep = nullptr;
+  QAction* NrAfter = nullptr;
+  QAction* NrRem = nullptr;
+  QAction* short_ = nullptr;
+  QAction* KeepTABs = nullptr;
+  QAction* ConHex = nullptr;
+  QAction* ShowTags = nullptr;
+  QMenu* View = nullptr;
+  QAction* MonoSpace = nullptr;
+  QAction* LargeFont = nullptr;
+  QMenu* Help = nullptr;
+  QAction* SeeHelp = nullptr;
+  QAction* About = nullptr;
+
+  // The message line's caption when "Marked text only" was ticked.
+  QString SavedStatusText;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildControls();
+  void BuildMenus();
+  QMenu* AddMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption);
+  QAction* AddItem(QMenu* menu, QAction*& member, const char* name, const QString& caption,
+                   const QKeySequence& shortcut, std::optional<bool> checked,
+                   void (ShowFile::*command)());
+  bool IsMenuShortcut(const QKeySequence& keys) const;
+  void ApplyResizeRule();
+
+  // The three-way groups: the setting, the check marks and the head's caption.
+  void SelectPrestringMode(const std::string& mode);
+  void SelectCapMode(const std::string& mode);
+  void SelectNumberMode(const std::string& mode);
+
+  void ConvertAgainPlain();
+  void ConvertAgainByMode();
+  void ConvertAgainHtml();
+  void ApplyModeLetters(const OptionLetters& letters);
+  void LoadNamedFile(const Text& fileName);
+  void ShowModeInStatusLabel();
+
   Store& store_;
   Platform& platform_;
+  CommandLineText commandLine_;
+  std::optional<QSize> frameSize_;
+  QPointer<GetFile> getFile_;
+  QPointer<About1> about_;
 };
 
 }  // namespace sorvane

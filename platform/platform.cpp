@@ -13,16 +13,20 @@ namespace sorvane {
 void Platform::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text, QMessageBox::Ok,
                   QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // a file name in a message is never markup
   box.exec();
 }
 
 bool Platform::AskYesNo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text,
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
   return box.exec() == QMessageBox::Yes;
 }
 
-void Platform::Beep() { QApplication::beep(); }
+void Platform::Beep() {
+  QApplication::beep();
+}
 
 void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = QApplication::focusWidget();
@@ -33,11 +37,19 @@ void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(target, &release);
 }
 
-QString Platform::ClipboardText() { return QApplication::clipboard()->text(); }
+// Bounded by Qt itself: under X11 it gives up on a clipboard owner that does not answer after
+// some seconds (about 20 s for an owner that hangs) and then returns "".
+QString Platform::ClipboardText() {
+  return QApplication::clipboard()->text();
+}
 
-void Platform::ClearClipboard() { QApplication::clipboard()->clear(); }
+void Platform::ClearClipboard() {
+  QApplication::clipboard()->clear();
+}
 
-void Platform::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+void Platform::SetClipboardText(const QString& text) {
+  QApplication::clipboard()->setText(text);
+}
 
 QStringList Platform::Arguments() {
   QStringList arguments = QApplication::arguments();

@@ -14,8 +14,12 @@ Text PlainText(const QString& text) {
   return Text(ucs4.begin(), ucs4.end());
 }
 
-QString ToQString(const Text& text) { return PlainQString(CrLfToLf(text)); }
+QString ToQString(const Text& text) {
+  return PlainQString(CrLfToLf(text));
+}
 
-Text ToText(const QString& text) { return LfToCrLf(PlainText(text)); }
+Text ToText(const QString& text) {
+  return LfToCrLf(PlainText(text));
+}
 
 }  // namespace sorvane

@@ -1,0 +1,321 @@
+// The commands of the main window: converting the clipboard, restoring, copying and starting
+// anew, the "Marked text only" switch, the text area's mirror on the clipboard, and the option
+// commands that change a setting and convert the unconverted text again.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "driver.h"
+#include "help.h"
+#include "platform.h"
+#include "qttext.h"
+#include "showfile.h"
+
+namespace sorvane {
+
+namespace {
+
+const QString MarkedTextHint =
+    QStringLiteral("See help for tips about how to use 'Marked text only'");
+
+// One item of a three-way group: its setting code and the caption it gives the group's head.
+struct GroupChoice {
+  const char* Mode;
+  QAction* Item;
+  QString HeadCaption;
+};
+
+// Checks the item of `mode` and unchecks the others; the head takes that item's caption.
+void Select(QMenu* head, std::initializer_list<GroupChoice> choices, const std::string& mode) {
+  for (const GroupChoice& choice : choices) {
+    const bool chosen = mode == choice.Mode;
+    choice.Item->setChecked(chosen);
+    if (chosen) head->setTitle(choice.HeadCaption);
+  }
+}
+
+}  // namespace
+
+void ShowFile::ConvertWorkText() {
+  if (store_.DocMode == "H") {
+    ConvertHtmlText(store_.WorkText, store_, *this);
+  } else {
+    ConvertPlainText(store_.WorkText, store_, *this);
+  }
+}
+
+void ShowFile::ShowModeInStatusLabel() {
+  Label2->setText(store_.DocMode == "H" ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode"));
+}
+
+// Clipboard and text commands
+
+void ShowFile::Command3_Click() {
+  store_.WorkText = ClipboardText();
+  if (store_.WorkText.empty()) {
+    platform_.ShowMessage(QStringLiteral("No text in Clipboard!"));
+    return;
+  }
+  ShowModeInStatusLabel();
+  if (store_.DocMode.empty()) {
+    store_.TextConverted = true;
+    store_.UnconvertedText = store_.WorkText;
+    ConvertPlainText(store_.WorkText, store_, *this);
+  } else {
+    ConvertHtmlText(store_.WorkText, store_, *this);
+  }
+}
+
+void ShowFile::PasteAsAll_Click() {
+  store_.WorkText = ClipboardText();
+  if (store_.WorkText.empty()) {
+    platform_.ShowMessage(QStringLiteral("No text to convert!"));
+    return;
+  }
+  if (store_.DocMode.empty()) {
+    store_.TextConverted = true;
+    store_.UnconvertedText = store_.WorkText;
+    ConvertPlainText(store_.WorkText, store_, *this);
+  } else {
+    ConvertHtmlText(store_.WorkText, store_, *this);
+  }
+}
+
+void ShowFile::ShowClip_Click() {
+  if (store_.TextConverted) {
+    store_.WorkText = store_.UnconvertedText;
+    SetTextArea(store_.WorkText);
+    ClearClipboard();
+    SetClipboardText(store_.UnconvertedText);
+    Label2->setText(QStringLiteral("Unconverted:"));
+  } else {
+    store_.WorkText = ClipboardText();
+    store_.UnconvertedText = store_.WorkText;
+    SetTextArea(store_.WorkText);
+  }
+}
+
+void ShowFile::CopyToClip_Click() {
+  store_.WorkText = TextArea();
+  store_.UnconvertedText = store_.WorkText;
+  ClearClipboard();
+  if (!store_.WorkText.empty()) SetClipboardText(store_.WorkText);
+}
+
+void ShowFile::new_Click() {
+  store_.TextConverted = false;
+  Check1->setChecked(false);
+  store_.WorkText.clear();
+  store_.UnconvertedText.clear();
+  Text1->clear();
+  ShowModeInStatusLabel();
+  Label1->clear();
+}
+
+void ShowFile::Check1_Click(bool ticked) {
+  if (ticked) {
+    Command3->hide();
+    PasteAsAll->setText(QStringLiteral("Convert marked text"));
+    SavedStatusText = Label1->text();
+    Label1->setText(MarkedTextHint);
+  } else {
+    Command3->show();
+    PasteAsAll->setText(QStringLiteral("Convert Clipboard"));
+    Label1->setText(SavedStatusText);
+  }
+}
+
+// Every change of the text area reaches the clipboard, except while a marked part is being
+// converted; an emptied text area leaves the clipboard alone. The clipboard reports no errors.
+void ShowFile::Text1_Change() {
+  if (store_.MarkedConversion) return;
+  const QString text = Text1->toPlainText();
+  if (text.isEmpty()) return;
+  platform_.SetClipboardText(text);
+}
+
+// A new prestring converts again when it occurs in the converted text.
+void ShowFile::Text2_Change() {
+  if (Check1->isChecked()) return;
+  const Text box = PrestringBox();
+  if (store_.UnconvertedText.empty() || box.empty()) return;
+  if (store_.WorkText.find(box) == Text::npos) return;
+  store_.WorkText = store_.UnconvertedText;
+  ConvertPlainText(store_.WorkText, store_, *this);
+}
+
+void ShowFile::SeeHelp_Click() {
+  StartHelpViewer(platform_, store_.DataDirectories);
+}
+
+// Option commands
+
+void ShowFile::ConvertAgainPlain() {
+  if (store_.UnconvertedText.empty()) return;
+  store_.WorkText = store_.UnconvertedText;
+  ConvertPlainText(store_.WorkText, store_, *this);
+}
+
+void ShowFile::ConvertAgainByMode() {
+  if (store_.UnconvertedText.empty()) return;
+  store_.WorkText = store_.UnconvertedText;
+  ConvertWorkText();
+}
+
+void ShowFile::ConvertAgainHtml() {
+  store_.WorkText = store_.UnconvertedText;
+  ConvertHtmlText(store_.WorkText, store_, *this);
+}
+
+void ShowFile::SelectPrestringMode(const std::string& mode) {
+  store_.PrestringMode = mode;
+  Select(PreHead,
+         {{"K", KeepPre, QStringLiteral("&Prestrings:            Keep all")},
+          {"L", RemInt, QStringLiteral("&Prestrings:            Leave 1st")},
+          {"R", RemAll, QStringLiteral("&Prestrings:            Remove all")}},
+         mode);
+}
+
+void ShowFile::SelectCapMode(const std::string& mode) {
+  store_.CapMode = mode;
+  Select(CapHead,
+         {{"K", NLatCaps, QStringLiteral("&CAP at line start: Keep NL before")},
+          {"L", CapNLAfter, QStringLiteral("&CAP at line start: Leave NL after .:?!")},
+          {"R", NoCapNL, QStringLiteral("&CAP at line start: Remove NL before")}},
+         mode);
+}
+
+void ShowFile::SelectNumberMode(const std::string& mode) {
+  store_.NumberMode = mode;
+  Select(NrStart,
+         {{"K", NrKeep, QStringLiteral("&No.   at line start: Keep NL before")},
+          {"L", NrAfter, QStringLiteral("&No. at line start: Leave NL after .:?!")},
+          {"R", NrRem, QStringLiteral("&No.   at line start: Remove NL before")}},
+         mode);
+}
+
+void ShowFile::KeepPre_Click() {
+  SelectPrestringMode("K");
+  ConvertAgainPlain();
+}
+
+void ShowFile::RemInt_Click() {
+  SelectPrestringMode("L");
+  ConvertAgainPlain();
+}
+
+void ShowFile::RemAll_Click() {
+  SelectPrestringMode("R");
+  ConvertAgainPlain();
+}
+
+void ShowFile::NLatCaps_Click() {
+  SelectCapMode("K");
+  ConvertAgainPlain();
+}
+
+void ShowFile::CapNLAfter_Click() {
+  SelectCapMode("L");
+  ConvertAgainPlain();
+}
+
+void ShowFile::NoCapNL_Click() {
+  SelectCapMode("R");
+  ConvertAgainPlain();
+}
+
+void ShowFile::NrKeep_Click() {
+  SelectNumberMode("K");
+  ConvertAgainPlain();
+}
+
+void ShowFile::NrAfter_Click() {
+  SelectNumberMode("L");
+  ConvertAgainPlain();
+}
+
+void ShowFile::NrRem_Click() {
+  SelectNumberMode("R");
+  ConvertAgainPlain();
+}
+
+void ShowFile::short_Click() {
+  const bool on = !short_->isChecked();
+  store_.ShortLineOption = on ? "S" : "";
+  short_->setChecked(on);
+  ConvertAgainPlain();
+}
+
+void ShowFile::KeepTABs_Click() {
+  const bool on = !KeepTABs->isChecked();
+  store_.IndentOption = on ? "I" : "";
+  KeepTABs->setChecked(on);
+  ConvertAgainPlain();
+}
+
+void ShowFile::ConHex_Click() {
+  const bool on = !ConHex->isChecked();
+  store_.HexOption = on ? "X" : "";
+  ConHex->setChecked(on);
+  ConvertAgainByMode();
+}
+
+void ShowFile::ShowTags_Click() {
+  const bool on = !ShowTags->isChecked();
+  store_.ShowTagsOption = on ? "y" : "n";
+  ShowTags->setChecked(on);
+  ConvertAgainHtml();
+}
+
+void ShowFile::HTML_Click() {
+  const bool toHtml = !HTML->isChecked();
+  store_.DocMode = toHtml ? "H" : "";
+  HTML->setChecked(toHtml);
+  OpenFile->setText(toHtml ? QStringLiteral("&Open .HTM file") : QStringLiteral("&Open .TXT file"));
+  for (QAction* item :
+       {PreHead->menuAction(), CapHead->menuAction(), KeepTABs, NrStart->menuAction(), short_}) {
+    item->setVisible(!toHtml);
+  }
+  for (QWidget* control : {static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label5),
+                           static_cast<QWidget*>(Text2)}) {
+    control->setVisible(!toHtml);
+  }
+  ShowTags->setVisible(toHtml);
+  ShowModeInStatusLabel();
+}
+
+void ShowFile::ToDefaults_Click() {
+  SelectPrestringMode("L");
+  PreHead->setTitle(QStringLiteral("&Prestrings:          Keep first"));
+  SelectCapMode("L");
+  SelectNumberMode("L");
+  NrStart->setTitle(QStringLiteral("&No.   at line start: Keep NL after .:?!"));
+  store_.ShortLineOption = "";
+  short_->setChecked(false);
+  store_.IndentOption = "";
+  KeepTABs->setChecked(false);
+  store_.HexOption = "";
+  ConHex->setChecked(false);
+  store_.DocMode = "";
+  HTML->setChecked(false);
+  OpenFile->setText(QStringLiteral("Open .TXT file"));
+  for (QAction* item :
+       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, KeepTABs}) {
+    item->setVisible(true);
+  }
+  Check1->show();
+  Label5->show();
+  Text2->show();
+  ShowTags->setVisible(false);
+  Label2->setText(QStringLiteral("TXT mode"));
+  ShowTags->setChecked(false);
+  store_.ShowTagsOption = "n";
+  store_.Prestring = store_.DefaultPrestring;
+  Text2->setText(PlainQString(store_.DefaultPrestring));
+  if (!store_.CommandOptions.empty()) ApplyCommandLine();
+}
+
+}  // namespace sorvane

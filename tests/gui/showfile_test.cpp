@@ -1,0 +1,567 @@
+// The main window: its controls and menu tree, the marked-text layout, the resize rule, the
+// fonts, Close and Help, and the clipboard and text commands with their messages.
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include "qttext.h"
+#include "windowfixture.h"
+
+using namespace sorvane;
+using sorvane::testing::Clipboard;
+using sorvane::testing::EditingHint;
+using sorvane::testing::PressKey;
+using sorvane::testing::SetClipboard;
+using sorvane::testing::WindowUnderTest;
+
+namespace {
+
+// Reaches the guarded insertion of the text area.
+struct TextAreaProbe : GuardedTextEdit {
+  using GuardedTextEdit::canInsertFromMimeData;
+  using GuardedTextEdit::insertFromMimeData;
+};
+
+// The menu tree as the user sees it: each item's name, indented by its depth.
+void Walk(const QList<QAction*>& items, const QString& indent, QStringList& names) {
+  for (QAction* item : items) {
+    names.append(indent + item->objectName());
+    if (item->menu() != nullptr)
+      Walk(item->menu()->actions(), indent + QStringLiteral(". "), names);
+  }
+}
+
+void SelectInTextArea(QPlainTextEdit* area, int start, int length) {
+  QTextCursor cursor = area->textCursor();
+  cursor.setPosition(start);
+  cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  area->setTextCursor(cursor);
+}
+
+}  // namespace
+
+class ShowFileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QApplication::clipboard()->clear(); }
+
+  void menuTreeInTheOrderTheUserSeesIt() {
+    WindowUnderTest w;
+    QStringList names;
+    Walk(w->menuBar()->actions(), QString(), names);
+    const QStringList expected = {"File",           ". new",        ". OpenFile", ". SaveAs",
+                                  ". rule2",        ". Close",      "Editx",      ". PasteAsAll",
+                                  ". ShowClip",     ". CopyToClip", "Options",    ". HTML",
+                                  ". ToDefaults",   ". linie0",     ". PreHead",  ". . KeepPre",
+                                  ". . RemInt",     ". . RemAll",   ". CapHead",  ". . NLatCaps",
+                                  ". . CapNLAfter", ". . NoCapNL",  ". NrStart",  ". . NrKeep",
+                                  ". . NrAfter",    ". . NrRem",    ". short",    ". KeepTABs",
+                                  ". ConHex",       ". ShowTags",   "View",       ". MonoSpace",
+                                  ". LargeFont",    "Help",         ". SeeHelp",  ". About"};
+    QCOMPARE(names, expected);
+  }
+
+  void menuItems_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("checked");  // -1: no check mark
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char* name, const char* caption, const char* shortcut, int checked,
+                  bool visible = true) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                          << QString::fromLatin1(shortcut) << checked << visible;
+    };
+    row("File", "&File", "", -1);
+    row("new", "&New", "Ctrl+N", -1);
+    row("OpenFile", "&Open TXT file", "Ctrl+O", -1);
+    row("SaveAs", "&Save As", "Ctrl+S", -1);
+    row("Close", "&Close", "Ctrl+Q", -1);
+    row("Editx", "&Edit", "", -1);
+    row("PasteAsAll", "&Convert ClipBoard", "Ctrl+B", -1);
+    row("ShowClip", "Restore &unconverted", "Ctrl+U", -1);
+    row("CopyToClip", "Copy &All", "Ctrl+A", -1);
+    row("Options", "&Options", "", -1);
+    row("HTML", "&HTML mode", "Ctrl+H", 0);
+    row("ToDefaults", "Reset to &Defaults", "Ctrl+D", -1);
+    row("PreHead", "&Prestrings:            Leave 1st", "", -1);
+    row("KeepPre", "&Keep all", "", 0);
+    row("RemInt", "&Leave 1st", "", 1);
+    row("RemAll", "&Remove all", "", 0);
+    row("CapHead", "&CAP at line start: Leave NL after .:?!", "", -1);
+    row("NLatCaps", "CAPs: &Keep &NL before", "", 0);
+    row("CapNLAfter", "     -     : &Leave NL after .:?!", "", 1);
+    row("NoCapNL", "     -     : &Remove NL before", "", 0);
+    row("NrStart", "&No.  at line start: Leave NL after .:?!", "", -1);
+    row("NrKeep", "No.: &Keep NL before", "", 0);
+    row("NrAfter", "   -   : &Leave NL after .:?!", "", 1);
+    row("NrRem", "   -   : &Remove NL before", "", 0);
+    row("short", "Keep NL after &short lines ", "", 0);
+    row("KeepTABs", "Keep NL at &indented line start", "", 0);
+    row("ConHex", "Convert \"=FF\" type he&x codes", "", 0);
+    row("ShowTags", "Show &format tags", "Ctrl+T", 0, false);
+    row("View", "&View", "", -1);
+    row("MonoSpace", "&Monospaced font", "Ctrl+M", 0);
+    row("LargeFont", "Large &Font", "Ctrl+F", 0);
+    row("Help", "&Help", "", -1);
+    row("SeeHelp", "&Help", "F1", -1);
+    row("About", "&About", "", -1);
+  }
+
+  void menuItems() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(int, checked);
+    QFETCH(bool, visible);
+    WindowUnderTest w;
+    QAction* item = w->findChild<QAction*>(name);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut().toString(), shortcut);
+    QCOMPARE(item->isCheckable() ? int(item->isChecked()) : -1, checked);
+    QCOMPARE(item->isVisible(), visible);
+    if (visible) QVERIFY(item->isEnabled());
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");  // pixels: twips / 15
+    QTest::addColumn<QString>("content");
+    QTest::newRow("Text1") << "Text1" << QRect(8, 48, 489, 265) << "";
+    QTest::newRow("Label1") << "Label1" << QRect(136, 8, 161, 41) << "";
+    QTest::newRow("Label2") << "Label2" << QRect(8, 24, 117, 25) << "TXT mode";
+    QTest::newRow("Command3") << "Command3" << QRect(380, 16, 113, 25) << "Convert ClipBoard";
+    QTest::newRow("Label5") << "Label5" << QRect(308, 4, 61, 17) << "Prestring:";
+    QTest::newRow("Text2") << "Text2" << QRect(308, 20, 65, 21) << ">";
+    QTest::newRow("Check1") << "Check1" << QRect(384, 0, 125, 17) << "Marked text only";
+    QTest::newRow("Label3") << "Label3" << QRect(388, 16, 97, 25) << "To convert, press Ctrl-B";
+    QTest::newRow("Line1") << "Line1" << QRect(131, 4, 3, 40) << "";
+    QTest::newRow("Line2") << "Line2" << QRect(299, 4, 3, 40) << "";
+  }
+
+  // Before the window is shown, so that the resize rule has not sized the text area yet.
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, content);
+    WindowUnderTest w;
+    QWidget* control = w->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    if (auto* line = qobject_cast<QLineEdit*>(control)) text = line->text();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(control)) text = area->toPlainText();
+    QCOMPARE(text, content);
+  }
+
+  void looksAndTabOrder() {
+    WindowUnderTest w;
+    QCOMPARE(w->windowTitle(), QStringLiteral("Sorvane"));
+    QVERIFY(!w->windowIcon().isNull());
+    QCOMPARE(w->Label2->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->Label2->font().pointSize(), 12);
+    QVERIFY(w->Label2->font().bold());
+    QCOMPARE(w->Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w->Label3->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w->Text1->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w->Text1->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(!w->Check1->isChecked());
+    QCOMPARE(w->Line1->frameShape(), QFrame::VLine);
+    QStringList order;
+    const QStringList focusable = {"Text1", "Command3", "Text2", "Check1"};
+    QWidget* widget = w->Text1;
+    do {
+      if (focusable.contains(widget->objectName()) && !order.contains(widget->objectName())) {
+        order.append(widget->objectName());
+      }
+      widget = widget->nextInFocusChain();
+    } while (widget != w->Text1);
+    QCOMPARE(order, focusable);
+  }
+
+  void markedTextLayout() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    const QPoint hint = w->Label3->geometry().center();
+    QCOMPARE(w->centralWidget()->childAt(hint), w->Command3);
+    w->Label1->setText(QStringLiteral("before the tick"));
+    w->Check1->click();
+    QVERIFY(w->Command3->isHidden());
+    QCOMPARE(w->centralWidget()->childAt(hint), w->Label3);
+    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert marked text"));
+    QCOMPARE(w->Label1->text(),
+             QStringLiteral("See help for tips about how to use 'Marked text only'"));
+    w->Check1->click();
+    QVERIFY(!w->Command3->isHidden());
+    QCOMPARE(w->centralWidget()->childAt(hint), w->Command3);
+    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert Clipboard"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("before the tick"));
+  }
+
+  void resizeRule_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("textArea");
+    QTest::newRow("initial size") << QSize(503, 319) << QSize(480, 219);
+    QTest::newRow("large") << QSize(1000, 700) << QSize(977, 600);
+    QTest::newRow("below the minimum height") << QSize(400, 66) << QSize(377, 1);
+    QTest::newRow("below the minimum width") << QSize(20, 400) << QSize(1, 300);
+  }
+
+  void resizeRule() {
+    QFETCH(QSize, outer);
+    QFETCH(QSize, textArea);
+    WindowUnderTest w;
+    w->ResizeRule(outer.width(), outer.height());
+    QCOMPARE(w->Text1->size(), textArea);
+    QCOMPARE(w->Text1->pos(), QPoint(8, 48));
+  }
+
+  // The rule works on the outer size: the client size plus the frame the window manager adds.
+  void resizingTheWindowAppliesTheRuleToTheOuterSize() {
+    WindowUnderTest w;
+    w->SetFrameSize(QSize(2, 25));
+    w->resize(400, 300);
+    w->show();
+    QCOMPARE(w->Text1->size(), QSize(379, 225));
+    w->resize(400, 41);
+    QCOMPARE(w->Text1->height(), 1);
+    w->resize(400, 300);
+    QCOMPARE(w->Text1->height(), 225);
+  }
+
+  void largeFontAlternates() {
+    WindowUnderTest w;
+    for (double size : {9.6, 7.8, 9.6}) {
+      w->LargeFont->trigger();
+      QCOMPARE(w->Text1->font().pointSizeF(), size);
+      QCOMPARE(w->LargeFont->isChecked(), size == 9.6);
+    }
+  }
+
+  void monospacedFontTwiceLeavesTextAndSelection() {
+    WindowUnderTest w;
+    w->Text1->setPlainText(QStringLiteral("some text"));
+    SelectInTextArea(w->Text1, 2, 4);
+    w->MonoSpace->trigger();
+    QCOMPARE(w->Text1->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(QFontInfo(w->Text1->font()).fixedPitch());
+    QVERIFY(w->MonoSpace->isChecked());
+    w->MonoSpace->trigger();
+    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(!w->MonoSpace->isChecked());
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("some text"));
+    QCOMPARE(w->Text1->textCursor().selectedText(), QStringLiteral("me t"));
+  }
+
+  void checkMonospaceFontKeepsTheItemWhenAFixedFontExists() {
+    WindowUnderTest w;
+    w->CheckMonospaceFont();
+    QVERIFY(w->MonoSpace->isEnabled());
+    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+  }
+
+  // "Courier New" standing for a proportional font: the item is disabled and its shortcut dead.
+  void checkMonospaceFontDisablesTheItemWithoutAFixedFont() {
+    QFont::removeSubstitutions(QStringLiteral("Courier New"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Sans"));
+    {
+      WindowUnderTest w;
+      QVERIFY(w.Show());
+      w->CheckMonospaceFont();
+      QVERIFY(!w->MonoSpace->isEnabled());
+      QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+      w->Text1->setFocus();
+      PressKey(Qt::Key_M);
+      QVERIFY(!w->MonoSpace->isChecked());
+      QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+    }
+    QFont::removeSubstitutions(QStringLiteral("Courier New"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+  }
+
+  // Ctrl+A is the menu's "Copy All", not the editor's select-all; Ctrl+C stays the editor's.
+  void menuShortcutsWinOverTheEditor() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text1->setPlainText(QStringLiteral("edited text"));
+    w->Text1->setFocus();
+    PressKey(Qt::Key_A);
+    QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("edited text"));
+    QVERIFY(!w->Text1->textCursor().hasSelection());
+    SelectInTextArea(w->Text1, 0, 6);
+    PressKey(Qt::Key_C);
+    QCOMPARE(Clipboard(), QStringLiteral("edited"));
+  }
+
+  void hiddenItemIgnoresItsShortcut() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text1->setFocus();
+    PressKey(Qt::Key_T);
+    QVERIFY(!w->ShowTags->isChecked());
+    QVERIFY(w.store.ShowTagsOption.empty());
+  }
+
+  void helpKeyWorksAnywhereInTheWindow() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text2->setFocus();
+    PressKey(Qt::Key_F1, Qt::NoModifier);
+    QCOMPARE(w.platform.Started.size(), 1);
+    QCOMPARE(w.platform.Started.first().Arguments.value(0), QStringLiteral("--help-viewer"));
+  }
+
+  void aboutIsShownOnceAndRaised() {
+    WindowUnderTest w;
+    w->About->trigger();
+    QWidget* first = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() == QStringLiteral("About1") && window->isVisible()) first = window;
+    }
+    QVERIFY(first != nullptr);
+    w->About->trigger();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() == QStringLiteral("About1") && window->isVisible()) {
+        QCOMPARE(window, first);
+      }
+    }
+  }
+
+  void closeEndsEveryWindow() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->About->trigger();
+    w->OpenFile->trigger();
+    w->Close->trigger();
+    QTest::qWait(0);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
+  }
+
+  // Nobody owning the X11 clipboard gives mime data without formats: refused, no crash.
+  void pastingFormatlessDataChangesNothing() {
+    TextAreaProbe area;
+    area.setPlainText(QStringLiteral("kept"));
+    QMimeData empty;
+    QVERIFY(!area.canInsertFromMimeData(&empty));
+    QVERIFY(!area.canInsertFromMimeData(nullptr));
+    area.insertFromMimeData(&empty);
+    area.insertFromMimeData(nullptr);
+    QCOMPARE(area.toPlainText(), QStringLiteral("kept"));
+    QMimeData text;
+    text.setText(QStringLiteral(" more"));
+    QVERIFY(area.canInsertFromMimeData(&text));
+  }
+
+  // Clipboard and text commands
+
+  void emptyClipboardIsReported_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("button") << "Command3"
+                            << "No text in Clipboard!";
+    QTest::newRow("menu") << "PasteAsAll"
+                          << "No text to convert!";
+  }
+
+  void emptyClipboardIsReported() {
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    WindowUnderTest w;
+    w->Text1->setPlainText(QStringLiteral("shown"));
+    w->Label2->setText(QStringLiteral("Converted:"));
+    QApplication::clipboard()->clear();
+    if (command == QStringLiteral("Command3"))
+      w->Command3->click();
+    else
+      w->PasteAsAll->trigger();
+    QCOMPARE(w.platform.Messages, QStringList{message});
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("shown"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QVERIFY(!w.store.TextConverted);
+  }
+
+  void convertingTheClipboard_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("statusBefore");  // what the status label shows when it starts
+    QTest::newRow("button") << "Command3"
+                            << "TXT mode";
+    QTest::newRow("menu") << "PasteAsAll"
+                          << "Unconverted:";
+  }
+
+  void convertingTheClipboard() {
+    QFETCH(QString, command);
+    QFETCH(QString, statusBefore);
+    WindowUnderTest w;
+    w->Label2->setText(QStringLiteral("Unconverted:"));
+    w.store.WorkText = U"old";
+    // The status label as the conversion found it, seen through a refusal.
+    SetClipboard(QString(32701, QLatin1Char('a')));
+    if (command == QStringLiteral("Command3"))
+      w->Command3->click();
+    else
+      w->PasteAsAll->trigger();
+    QCOMPARE(
+        w.platform.Messages,
+        QStringList{QStringLiteral("Text too long: 32701 char.\nMax. text length: 32700 char.")});
+    QCOMPARE(w->Label2->text(), statusBefore);
+    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(Clipboard(), QString(32701, QLatin1Char('a')));
+
+    SetClipboard(QString(32700, QLatin1Char('b')));
+    if (command == QStringLiteral("Command3"))
+      w->Command3->click();
+    else
+      w->PasteAsAll->trigger();
+    QCOMPARE(w->Text1->toPlainText(), QString(32700, QLatin1Char('b')));
+    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QCOMPARE(w->Label1->text(), EditingHint);
+    QCOMPARE(ToQString(w.store.UnconvertedText), QString(32700, QLatin1Char('b')));
+    QVERIFY(w.store.TextConverted);
+    QCOMPARE(Clipboard(), QString(32700, QLatin1Char('b')));
+  }
+
+  // The HTML conversion keeps its own input; without a TXT conversion, Restore takes the
+  // clipboard, which the text area's mirror has given the converted text.
+  void htmlButtonThenRestoreTakesTheClipboard() {
+    WindowUnderTest w;
+    w->HTML->trigger();
+    SetClipboard(QStringLiteral("page text"));
+    w->Command3->click();
+    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("page text"));
+    QVERIFY(!w.store.TextConverted);
+    const QString converted = w->Text1->toPlainText();
+    QCOMPARE(Clipboard(), converted);
+    w->ShowClip->trigger();
+    QCOMPARE(ToQString(w.store.UnconvertedText), converted);
+    QCOMPARE(w->Text1->toPlainText(), converted);
+    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+  }
+
+  void restoreUnconvertedAfterATxtConversion() {
+    WindowUnderTest w;
+    SetClipboard(QStringLiteral("Original text"));
+    w->PasteAsAll->trigger();
+    w->Text1->setPlainText(QStringLiteral("edited result"));
+    for (int time = 0; time < 2; ++time) {
+      w->ShowClip->trigger();
+      QCOMPARE(w->Text1->toPlainText(), QStringLiteral("Original text"));
+      QCOMPARE(Clipboard(), QStringLiteral("Original text"));
+      QCOMPARE(w->Label2->text(), QStringLiteral("Unconverted:"));
+      QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("Original text"));
+    }
+  }
+
+  void copyAllMakesTheEditedTextTheUnconvertedText() {
+    WindowUnderTest w;
+    SetClipboard(QStringLiteral("first"));
+    w->PasteAsAll->trigger();
+    w->Text1->setPlainText(QStringLiteral("first, edited"));
+    SetClipboard(QStringLiteral("elsewhere"));
+    w->CopyToClip->trigger();
+    QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("first, edited"));
+    QCOMPARE(Clipboard(), QStringLiteral("first, edited"));
+    w->RemAll->trigger();
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("first, edited"));
+    w->Text1->clear();
+    w->CopyToClip->trigger();
+    QCOMPARE(Clipboard(), QString());
+  }
+
+  void everyEditReachesTheClipboard() {
+    WindowUnderTest w;
+    w->Text1->setPlainText(QStringLiteral("abc"));
+    SetClipboard(QStringLiteral("elsewhere"));
+    QTest::keyClicks(w->Text1, QStringLiteral("x"));
+    QCOMPARE(Clipboard(), QStringLiteral("xabc"));
+    w->Text1->clear();
+    QCOMPARE(Clipboard(), QStringLiteral("xabc"));
+  }
+
+  void newStartsAfresh() {
+    WindowUnderTest w;
+    SetClipboard(QStringLiteral("Some text"));
+    w->PasteAsAll->trigger();
+    w->Check1->click();
+    w->new_->trigger();
+    QVERIFY(!w->Check1->isChecked());
+    QVERIFY(!w->Command3->isHidden());
+    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert Clipboard"));
+    QCOMPARE(w->Label1->text(), QString());
+    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+    QCOMPARE(w->Text1->toPlainText(), QString());
+    QVERIFY(w.store.WorkText.empty());
+    QVERIFY(w.store.UnconvertedText.empty());
+    QVERIFY(!w.store.TextConverted);
+    QCOMPARE(Clipboard(), QStringLiteral("Some text"));
+    w->HTML->trigger();
+    w->new_->trigger();
+    QCOMPARE(w->Label2->text(), QStringLiteral("HTML mode"));
+  }
+
+  void markedTextWithNothingMarked() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text1->setPlainText(QStringLiteral("nothing selected here"));
+    w->Check1->click();
+    w->Text1->setFocus();
+    SetClipboard(QStringLiteral("earlier"));
+    PressKey(Qt::Key_B);
+    QCOMPARE(w.platform.Beeps, 1);
+    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("No text marked!")});
+    QCOMPARE(Clipboard(), QStringLiteral("earlier"));
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("nothing selected here"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+  }
+
+  void markedTextIsConvertedInPlace() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text1->setPlainText(QStringLiteral("alpha beta gamma"));
+    w->Check1->click();
+    w->Text1->setFocus();
+    SelectInTextArea(w->Text1, 6, 4);
+    SetClipboard(QStringLiteral("clipboard text"));
+    PressKey(Qt::Key_B);
+    QVERIFY(w.platform.Messages.isEmpty());
+    QCOMPARE(ToQString(w.store.ConvertedText), QStringLiteral("beta"));
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("clipboard text"));
+    QCOMPARE(Clipboard(), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QVERIFY(!w.store.MarkedConversion);
+  }
+
+  // Only the marked lines are joined; the lines before them stay apart.
+  void markedLinesAreReflowedInPlace_needsEngine() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w->Text1->setPlainText(QStringLiteral("Keep\nthis\nand\nthat"));
+    w->Check1->click();
+    w->Text1->setFocus();
+    SelectInTextArea(w->Text1, 10, 8);
+    SetClipboard(QStringLiteral("clipboard text"));
+    PressKey(Qt::Key_B);
+    QCOMPARE(ToQString(w.store.ConvertedText), QStringLiteral("and that"));
+    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("Keep\nthis\nand that"));
+    QCOMPARE(Clipboard(), QStringLiteral("Keep\nthis\nand that"));
+  }
+};
+
+QTEST_MAIN(ShowFileTest)
+#include "showfile_test.moc"

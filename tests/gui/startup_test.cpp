@@ -1,0 +1,323 @@
+// Start-up: the defaults, the command line (a file to load, option letters, a prestring), the
+// greeting, the quiet run, and the reset that applies the command line again.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "qttext.h"
+#include "window.h"
+#include "windowfixture.h"
+
+using namespace sorvane;
+using sorvane::testing::Clipboard;
+using sorvane::testing::SetClipboard;
+using sorvane::testing::WindowUnderTest;
+
+namespace {
+
+const QString Greeting = QStringLiteral(
+    "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
+
+const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps", "CapNLAfter",
+                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",    "short",
+                                 "KeepTABs", "ConHex", "ShowTags", "HTML"};
+
+QStringList Checked(WindowUnderTest& w) {
+  QStringList checked;
+  for (const QString& name : OptionItems) {
+    if (w.Item(qPrintable(name))->isChecked()) checked.append(name);
+  }
+  return checked;
+}
+
+// "FILE" in a test row stands for the file the test has written.
+QStringList WithFile(QStringList texts, const QString& path) {
+  for (QString& text : texts) text.replace(QStringLiteral("FILE"), path);
+  return texts;
+}
+
+// The settings a row expects, as "Name=value" words; the others keep their start-up values.
+QString Settings(const Store& store) {
+  return QStringLiteral(
+             "DocMode=%1 CapMode=%2 NumberMode=%3 PrestringMode=%4 "
+             "ShortLineOption=%5 IndentOption=%6 HexOption=%7 ShowTagsOption=%8")
+      .arg(QString::fromStdString(store.DocMode), QString::fromStdString(store.CapMode),
+           QString::fromStdString(store.NumberMode), QString::fromStdString(store.PrestringMode),
+           QString::fromStdString(store.ShortLineOption),
+           QString::fromStdString(store.IndentOption), QString::fromStdString(store.HexOption),
+           QString::fromStdString(store.ShowTagsOption));
+}
+
+QString DefaultsWith(const QString& changes) {
+  QString settings = QStringLiteral(
+      "DocMode= CapMode=L NumberMode=L PrestringMode=L ShortLineOption= IndentOption= "
+      "HexOption= ShowTagsOption=");
+  for (const QString& change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString name = change.section(QLatin1Char('='), 0, 0);
+    const int start = settings.indexOf(name + QLatin1Char('='));
+    const int end = settings.indexOf(QLatin1Char(' '), start);
+    settings.replace(start, (end < 0 ? settings.size() : end) - start, change);
+  }
+  return settings;
+}
+
+struct QuietKeeper {
+  QStringList Kept;
+  std::function<bool(const QString&)> Function() {
+    return [this](const QString& text) {
+      Kept.append(text);
+      SetClipboard(text);
+      return true;
+    };
+  }
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir directory_;
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = directory_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write(bytes);
+    return path;
+  }
+
+ private slots:
+  void init() { QApplication::clipboard()->clear(); }
+
+  void emptyCommandLine() {
+    WindowUnderTest w;
+    QuietKeeper keeper;
+    QVERIFY(StartWindow(*w, w.platform, keeper.Function()));
+    QVERIFY(!w->isVisible());
+    QVERIFY(w.platform.Messages.isEmpty());
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+    QCOMPARE(Checked(w), (QStringList{"RemInt", "CapNLAfter", "NrAfter"}));
+    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w->Label1->text(), Greeting);
+    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+    QVERIFY(!w->ShowTags->isVisible());
+    QVERIFY(w->MonoSpace->isEnabled());
+    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(ToQString(w.store.DefaultPrestring), QStringLiteral(">"));
+    QVERIFY(w.store.CommandOptions.empty());
+    QVERIFY(!w.store.QuietMode);
+    QVERIFY(keeper.Kept.isEmpty());
+  }
+
+  // A named file is taken in as it is, line breaks and all, but not shown.
+  void namedFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("lines") << QByteArray("Hello\nworld\r\n") << "Hello\nworld\r\n" << QStringList();
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9") << "caf\u00E9" << QStringList();
+    QTest::newRow("exactly the maximum")
+        << QByteArray(32700, 'a') << QString(32700, QLatin1Char('a')) << QStringList();
+    QTest::newRow("one byte too long")
+        << QByteArray(32701, 'a') << ""
+        << QStringList{"File too long: 32701characters. Max. 32700 characters."};
+  }
+
+  void namedFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, loaded);
+    QFETCH(QStringList, messages);
+    const QString path = WriteFile(QStringLiteral("named.txt"), bytes);
+    QVERIFY(!path.isEmpty());
+    WindowUnderTest w;
+    w.platform.CommandArguments = {path};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
+    QCOMPARE(PlainQString(w.store.WorkText), loaded);
+    QCOMPARE(w.store.TextConverted, !loaded.isEmpty());
+    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w->Label1->text(), Greeting);
+  }
+
+  void namedFileThatCannotBeRead_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.txt";
+    QTest::newRow("a directory") << "folder";
+  }
+
+  void namedFileThatCannotBeRead() {
+    QFETCH(QString, name);
+    QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("folder")));
+    const QString path = directory_.filePath(name);
+    WindowUnderTest w;
+    w.platform.CommandArguments = {path};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + path +
+                                              QStringLiteral(". Check file name and path.")});
+    QVERIFY(w.store.UnconvertedText.empty());
+    QVERIFY(!w.store.TextConverted);
+    QCOMPARE(w->Label1->text(), Greeting);
+  }
+
+  void commandLines_needsEngine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("prestringBox");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<bool>("fileLoaded");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    const QStringList defaults = {"RemInt", "CapNLAfter", "NrAfter"};
+    QTest::newRow("file, blanks, C and S")
+        << QStringList{"FILE  ", "/CS"} << "CapMode=K ShortLineOption=S"
+        << QStringList{"RemInt", "NLatCaps", "NrAfter", "short"} << ">" << false << true << none;
+    QTest::newRow("lower-case h") << QStringList{"/h"} << "DocMode=H"
+                                  << defaults + QStringList{"HTML"} << ">" << true << false << none;
+    QTest::newRow("upper-case H") << QStringList{"/H"} << "DocMode=H ShowTagsOption=y"
+                                  << defaults + QStringList{"ShowTags", "HTML"} << ">" << true
+                                  << false << none;
+    QTest::newRow("H ignores c") << QStringList{"/Hc"} << "DocMode=H ShowTagsOption=y"
+                                 << defaults + QStringList{"ShowTags", "HTML"} << ">" << true
+                                 << false << none;
+    QTest::newRow("P then p") << QStringList{"/Pp"} << "PrestringMode=R"
+                              << QStringList{"RemAll", "CapNLAfter", "NrAfter"} << ">" << false
+                              << false << none;
+    QTest::newRow("c n T X") << QStringList{"/cnTX"}
+                             << "CapMode=R NumberMode=R IndentOption=I HexOption=X"
+                             << QStringList{"RemInt", "NoCapNL", "NrRem", "KeepTABs", "ConHex"}
+                             << ">" << false << false << none;
+    QTest::newRow("S and a prestring")
+        << QStringList{"/S", "'x'"} << "ShortLineOption=S" << defaults + QStringList{"short"} << "x"
+        << false << false << none;
+    QTest::newRow("a lone apostrophe")
+        << QStringList{"'"} << "" << defaults << "" << false << false << none;
+    QTest::newRow("missing file and N")
+        << QStringList{"nowhere.txt", "/N"} << "NumberMode=K"
+        << QStringList{"RemInt", "CapNLAfter", "NrKeep"} << ">" << false << false
+        << QStringList{"Can't find nowhere.txt. Check file name and path."};
+    QTest::newRow("only the first slash splits")
+        << QStringList{"FILE", "/x/X"} << "HexOption=X" << defaults + QStringList{"ConHex"} << ">"
+        << false << true << none;
+  }
+
+  void commandLines_needsEngine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, checked);
+    QFETCH(QString, prestringBox);
+    QFETCH(bool, html);
+    QFETCH(bool, fileLoaded);
+    QFETCH(QStringList, messages);
+    const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
+    WindowUnderTest w;
+    w.platform.CommandArguments = WithFile(arguments, path);
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(Settings(w.store), DefaultsWith(settings));
+    QCOMPARE(Checked(w), checked);
+    QCOMPARE(w->Text2->text(), prestringBox);
+    QCOMPARE(ToQString(w.store.DefaultPrestring), prestringBox);
+    QCOMPARE(ToQString(w.store.UnconvertedText),
+             fileLoaded ? QStringLiteral("Some mail") : QString());
+    QCOMPARE(w->Text1->toPlainText(), QString());
+    const bool withOptions = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+      return a.startsWith(QLatin1Char('/'));
+    });
+    QCOMPARE(w->ToDefaults->text(), withOptions ? QStringLiteral("Reset to Your &Defaults")
+                                                : QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w->Label2->text(), html ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode"));
+    QCOMPARE(w->OpenFile->text(),
+             html ? QStringLiteral("Open .HTM file") : QStringLiteral("&Open TXT file"));
+    QCOMPARE(w->ShowTags->isVisible(), html);
+    QCOMPARE(w->Check1->isHidden(), html);
+    QCOMPARE(w->Text2->isHidden(), html);
+    for (const char* name : {"PreHead", "CapHead", "NrStart", "short"}) {
+      QCOMPARE(w.Item(name)->isVisible(), !html);
+    }
+    QVERIFY(w->KeepTABs->isVisible());
+    QVERIFY(!w->isVisible());
+  }
+
+  void quietRun_needsEngine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("kept");  // empty: nothing handed over
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("defaults") << QStringList{"/Q"} << "one\ntwo"
+                              << "one two" << QStringList();
+    QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
+                               << "caf\u00E9" << QStringList();
+    QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
+                                       << "<b>bold</b>" << QStringList();
+    QTest::newRow("refused") << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
+                             << QStringList{
+                                    "Text too long: 32701 char.\nMax. text length: 32700 char."};
+  }
+
+  void quietRun_needsEngine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, kept);
+    QFETCH(QStringList, messages);
+    WindowUnderTest w;
+    w.platform.CommandArguments = arguments;
+    SetClipboard(clipboard);
+    QuietKeeper keeper;
+    QVERIFY(!StartWindow(*w, w.platform, keeper.Function()));
+    QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(keeper.Kept, kept.isEmpty() ? QStringList() : QStringList{kept});
+    QCOMPARE(Clipboard(), kept.isEmpty() ? clipboard : kept);
+    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
+  }
+
+  // The reset puts the start-up command line back: options, prestring and file.
+  void resetAfterAStartWithOptions_needsEngine() {
+    const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
+    WindowUnderTest w;
+    w.platform.CommandArguments = {path, "/C", "'|'"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    w->new_->trigger();
+    w->NoCapNL->trigger();
+    w->HTML->trigger();
+    w->Text2->setText(QStringLiteral("#"));
+    w->ToDefaults->trigger();
+    QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("CapMode=K ShowTagsOption=n")));
+    QCOMPARE(Checked(w), (QStringList{"RemInt", "NLatCaps", "NrAfter"}));
+    QCOMPARE(w->CapHead->title(), QStringLiteral("&CAP at line start: Keep NL before"));
+    QCOMPARE(w->PreHead->title(), QStringLiteral("&Prestrings:          Keep first"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("|"));
+    QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("Some mail"));
+    QVERIFY(w.store.TextConverted);
+    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to Your &Defaults"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+  }
+
+  void resetAfterAStartInHtmlMode_needsEngine() {
+    WindowUnderTest w;
+    w.platform.CommandArguments = {"nowhere.txt", "/H"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    w->ToDefaults->trigger();
+    QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y")));
+    QCOMPARE(w->Label2->text(), QStringLiteral("HTML mode"));
+    QVERIFY(w->ShowTags->isVisible() && w->ShowTags->isChecked());
+    const QString missing = QStringLiteral("Can't find nowhere.txt. Check file name and path.");
+    QCOMPARE(w.platform.Messages, (QStringList{missing, missing}));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

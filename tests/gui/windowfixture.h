@@ -1,0 +1,55 @@
+// What the window tests share: a main window on its own store and a recording platform, the
+// in-process clipboard, and key presses sent the way a user's keyboard sends them.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+#include "recordingplatform.h"
+#include "showfile.h"
+#include "store.h"
+
+namespace sorvane::testing {
+
+struct WindowUnderTest {
+  Store store;
+  RecordingPlatform platform;
+  std::unique_ptr<ShowFile> window = std::make_unique<ShowFile>(store, platform);
+
+  ShowFile& operator*() { return *window; }
+  ShowFile* operator->() { return window.get(); }
+
+  // Shown and active, so that shortcuts fire.
+  bool Show() {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+
+  // A menu item or the item that opens a submenu, by name.
+  QAction* Item(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+};
+
+inline QString Clipboard() {
+  return QApplication::clipboard()->text();
+}
+inline void SetClipboard(const QString& text) {
+  QApplication::clipboard()->setText(text);
+}
+
+// A key press as the keyboard delivers it: to the widget with the focus, through the shortcut
+// map and the editor's own claim on the key.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  QWidget* target = QApplication::focusWidget();
+  QVERIFY(target != nullptr);
+  QTest::keyClick(target, key, modifiers);
+}
+
+inline const QString EditingHint = QStringLiteral(
+    "The text may be edited:     Cut: Ctrl-X,; Copy: Ctrl-C; Paste: Ctrl-V; Undo: Ctrl-Z.");
+
+}  // namespace sorvane::testing
