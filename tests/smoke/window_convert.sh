@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The running window under a real X server: another program puts a hard-wrapped, quoted mail on
+# the clipboard, Ctrl+B in Sorvane converts it, and the next paste elsewhere gives the result.
+# Ctrl+Q ends the program.
+set -euo pipefail
+source "$(dirname "$0")/x11.bash"
+command -v xdotool >/dev/null || { echo "xdotool not found: window smoke test skipped"; exit 0; }
+
+"$BINARY" </dev/null >"$WORK/window.log" 2>&1 &
+window_pid=$!
+WindowId() { xdotool search --pid "$window_pid" --name '^Sorvane$' 2>/dev/null | head -n 1; }
+HasWindow() { [ -n "$(WindowId)" ]; }
+WaitUntil 20 HasWindow || Fail "the main window did not appear: $(cat "$WORK/window.log")"
+window=$(WindowId)
+
+SetClipboard 'Hi Anna,\n\n> Could you check the numbers in the\n> second table? They did not add up.\n\nI will. Best\nregards, Tom\n'
+printf 'Hi Anna,\n\n> Could you check the numbers in the second table? They did not add up.\n\nI will. Best regards, Tom\n' >"$WORK/expected"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+b
+WaitUntil 10 ClipboardHolds "$WORK/expected" ||
+  ExpectClipboard "$WORK/expected" "Ctrl+B did not leave the converted mail on the clipboard"
+
+xdotool key --clearmodifiers ctrl+q
+WaitUntil 10 Ended "$window_pid" || Fail "Ctrl+Q did not end the program"
+echo "window: all checks passed"
