@@ -1,6 +1,7 @@
 // The data directories: beside the program, then where the installation puts its data.
 #include "datadirs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -14,8 +15,15 @@ std::vector<std::string> DataDirectories() {
   std::vector<std::string> directories;
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) directories.push_back(program.parent_path().string());
-  directories.emplace_back(SORVANE_INSTALLED_DATA_DIR);
+  if (!error) {
+    directories.push_back(program.parent_path().string());
+    // An installation moved to another prefix keeps its data beside its bin directory.
+    directories.push_back((program.parent_path().parent_path() / "share" / "sorvane").string());
+  }
+  if (std::find(directories.begin(), directories.end(), SORVANE_INSTALLED_DATA_DIR) ==
+      directories.end()) {
+    directories.emplace_back(SORVANE_INSTALLED_DATA_DIR);
+  }
   return directories;
 }
 

@@ -6,7 +6,9 @@
 
 namespace sorvane {
 
-// The directory that holds the running program, then the installed data directory.
+// The directory that holds the running program, the data directory of the installation it
+// belongs to (PREFIX/share/sorvane beside PREFIX/bin), then the configured installed data
+// directory.
 std::vector<std::string> DataDirectories();
 
 }  // namespace sorvane
