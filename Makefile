@@ -9,7 +9,8 @@ FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= $(JOBS)
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all setup build build-asan build-fuzz run test test-fast format bench fuzz package clean
+.PHONY: all setup build build-asan build-fuzz run test test-fast format format-check bench fuzz \
+        package clean
 
 all: build
 
@@ -39,6 +40,9 @@ test-fast: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 bench: build
 	./$(BUILD)/bin/sorvane_bench

@@ -143,9 +143,13 @@ std::string Encode(const Text& text, bool lfBreaks) {
 
 }  // namespace
 
-std::string EncodeUtf8(const Text& text) { return Encode(text, false); }
+std::string EncodeUtf8(const Text& text) {
+  return Encode(text, false);
+}
 
-std::string EncodeUtf8WithLfBreaks(const Text& text) { return Encode(text, true); }
+std::string EncodeUtf8WithLfBreaks(const Text& text) {
+  return Encode(text, true);
+}
 
 Text CrLfToLf(const Text& text) {
   Text out(text.size(), U'\0');

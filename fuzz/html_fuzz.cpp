@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::fuzz::FuzzInput input(data, size);
   const sorvane::Store store = sorvane::fuzz::FuzzStore(input);
   sorvane::CharacterNameTable table;
-  sorvane::ReadCharacterNames(table, "amp,&\r\nlt,<\r\ngt,>\r\nnbsp,#160\r\neuro,#128\r\n"
-                                     "hellip,#8230\r\nempty,\r\n\"co,ma\",\",\"\r\n");
+  sorvane::ReadCharacterNames(table,
+                              "amp,&\r\nlt,<\r\ngt,>\r\nnbsp,#160\r\neuro,#128\r\n"
+                              "hellip,#8230\r\nempty,\r\n\"co,ma\",\",\"\r\n");
   sorvane::Text text = sorvane::DecodeBytes(input.Rest());
   sorvane::Text again = text;
   sorvane::RunHtmlPasses(text, store, table);

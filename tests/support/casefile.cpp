@@ -75,8 +75,7 @@ std::string Mark(const Text& text) {
       out += "␊";
     } else if (ch == Tab) {
       out += "→";
-    } else if (ch == Blank &&
-               (i + 1 == text.size() || text[i + 1] == Cr || text[i + 1] == Lf)) {
+    } else if (ch == Blank && (i + 1 == text.size() || text[i + 1] == Cr || text[i + 1] == Lf)) {
       out += "␣";
     } else {
       out += EncodeUtf8(Text(1, ch));
@@ -163,22 +162,22 @@ Store StoreFor(const Case& testCase) {
 void RegisterCases(const std::string& suite, const std::string& fileName,
                    std::function<Text(const Case&)> run) {
   for (const Case& c : ReadCaseFile(fileName)) {
-    ::testing::RegisterTest(
-        suite.c_str(), TestName(c.Title, c.Line).c_str(), nullptr, nullptr, c.File.c_str(),
-        c.Line, [c, run]() -> ::testing::Test* {
-          struct CaseTest : ::testing::Test {
-            CaseTest(Case testCase, std::function<Text(const Case&)> runner)
-                : testCase_(std::move(testCase)), runner_(std::move(runner)) {}
-            void TestBody() override {
-              const Text actual = runner_(testCase_);
-              EXPECT_EQ(Mark(actual), Mark(testCase_.Expected))
-                  << testCase_.File << ":" << testCase_.Line << ": " << testCase_.Title;
-            }
-            Case testCase_;
-            std::function<Text(const Case&)> runner_;
-          };
-          return new CaseTest(c, run);
-        });
+    ::testing::RegisterTest(suite.c_str(), TestName(c.Title, c.Line).c_str(), nullptr, nullptr,
+                            c.File.c_str(), c.Line, [c, run]() -> ::testing::Test* {
+                              struct CaseTest : ::testing::Test {
+                                CaseTest(Case testCase, std::function<Text(const Case&)> runner)
+                                    : testCase_(std::move(testCase)), runner_(std::move(runner)) {}
+                                void TestBody() override {
+                                  const Text actual = runner_(testCase_);
+                                  EXPECT_EQ(Mark(actual), Mark(testCase_.Expected))
+                                      << testCase_.File << ":" << testCase_.Line << ": "
+                                      << testCase_.Title;
+                                }
+                                Case testCase_;
+                                std::function<Text(const Case&)> runner_;
+                              };
+                              return new CaseTest(c, run);
+                            });
   }
 }
 
