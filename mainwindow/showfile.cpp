@@ -42,6 +42,9 @@ constexpr int TextAreaWidthMargin = 340;
 
 constexpr double LargeFontSize = 9.6;
 constexpr double SmallFontSize = 7.8;
+// The strip above the text area was laid out for a small dialog font: at this size its captions
+// and messages fit the room their controls have.
+constexpr double StripFontSize = 8;
 
 const QString ProportionalFont = QStringLiteral("MS Sans Serif");
 const QString MonospacedFont = QStringLiteral("Courier New");
@@ -141,6 +144,7 @@ void ShowFile::BuildControls() {
   // hidden.
   Label3 = RedLabel(new QLabel(QStringLiteral("To convert, press Ctrl-B"), client));
   Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setWordWrap(true);
   Place(Label3, 5820, 240, 1452, 372);
 
   Command3 = new QPushButton(QStringLiteral("Convert ClipBoard"), client);
@@ -159,6 +163,12 @@ void ShowFile::BuildControls() {
   Check1->setObjectName(QStringLiteral("Check1"));
   Place(Check1, 5760, 0, 1872, 252);
 
+  QFont stripFont(ProportionalFont);
+  stripFont.setPointSizeF(StripFontSize);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label1, Label3, Label5, Text2, Check1, Command3}) {
+    control->setFont(stripFont);
+  }
   Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
   Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
 
