@@ -100,6 +100,8 @@ bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
   return true;
 }
 
+void (*FileMeasuredHook)(const Text& fileName) = nullptr;
+
 bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   Store& store = host.SharedStore();
   Platform& platform = host.SharedPlatform();
@@ -117,6 +119,7 @@ bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
     platform.ShowMessage(FileTooLongMessage(size, maxLength));
     return false;
   }
+  if (FileMeasuredHook != nullptr) FileMeasuredHook(fileName);
   // One byte beyond the limit, so that a file that grew since its size was taken is refused too.
   const QByteArray bytes = file.read(qint64{maxLength} + 1);
   if (file.error() != QFileDevice::NoError) {
