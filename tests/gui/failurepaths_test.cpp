@@ -200,8 +200,7 @@ void FailurePathsTest::readWithoutPermission() {
   QTemporaryDir dir;
   const QString folder = OpenDirectory(dir, "folder", 0755);
   WriteBytes(folder + "/secret.txt", "secret");
-  QVERIFY(QFile::setPermissions(folder + "/secret.txt",
-                                QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  QVERIFY(QFile::setPermissions(folder + "/secret.txt", QFileDevice::WriteOwner));
   FakeFileHost host;
   FillHost(host);
 
@@ -220,8 +219,8 @@ void FailurePathsTest::readWithoutPermission() {
 void FailurePathsTest::saveWithoutPermission_data() {
   QTest::addColumn<int>("directoryMode");
   QTest::addColumn<QString>("name");
-  QTest::newRow("new file in a read-only directory") << 0755 << "new.txt";
-  QTest::newRow("old file in a read-only directory") << 0755 << "old.txt";
+  QTest::newRow("new file in a read-only directory") << 0555 << "new.txt";
+  QTest::newRow("old file in a read-only directory") << 0555 << "old.txt";
   QTest::newRow("read-only old file") << 0777 << "old.txt";
 }
 
@@ -230,11 +229,11 @@ void FailurePathsTest::saveWithoutPermission() {
   QFETCH(int, directoryMode);
   QFETCH(QString, name);
   QTemporaryDir dir;
-  const QString folder = OpenDirectory(dir, "folder", mode_t(directoryMode));
+  const QString folder = OpenDirectory(dir, "folder", 0755);
   WriteBytes(folder + "/old.txt", "old");
-  QVERIFY(QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner |
-                                                         QFileDevice::WriteOwner |
-                                                         QFileDevice::ReadOther));
+  QVERIFY(
+      QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner | QFileDevice::ReadOther));
+  ::chmod(QFile::encodeName(folder).constData(), mode_t(directoryMode));
   FakeFileHost host;
   host.Settings.SaveMode = true;
   host.TextArea = U"new";
@@ -244,6 +243,7 @@ void FailurePathsTest::saveWithoutPermission() {
   if (!user.Active()) QSKIP(NoOrdinaryUser);
   const bool closed = OpenOrSaveFile(host, T(folder), T(name));
   user.End();
+  ::chmod(QFile::encodeName(folder).constData(), 0755);  // so that the clean-up may remove it
 
   QCOMPARE(closed, false);
   QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
