@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <algorithm>
 #include <string_view>
 
 #include "linebreaks.h"
@@ -100,6 +101,8 @@ bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
   return true;
 }
 
+void (*FileMeasuredHook)(const Text& fileName) = nullptr;
+
 bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   Store& store = host.SharedStore();
   Platform& platform = host.SharedPlatform();
@@ -117,19 +120,29 @@ bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
     platform.ShowMessage(FileTooLongMessage(size, maxLength));
     return false;
   }
+  if (FileMeasuredHook != nullptr) FileMeasuredHook(fileName);
   // One byte beyond the limit, so that a file that grew since its size was taken is refused too.
-  const QByteArray bytes = file.read(qint64{maxLength} + 1);
-  if (file.error() != QFileDevice::NoError) {
+  QByteArray bytes(maxLength + 1, Qt::Uninitialized);
+  const qint64 got = file.read(bytes.data(), bytes.size());
+  // A failed read, or a file that lost part of what it held while it was being read, gives no
+  // text that could stand for the file: nothing changes.
+  if (got < 0 || got < size || file.error() != QFileDevice::NoError) {
     platform.ShowMessage(IllegalNameMessage);
     return false;
   }
-  if (bytes.size() > maxLength) {
-    platform.ShowMessage(FileTooLongMessage(bytes.size(), maxLength));
+  if (got > maxLength) {
+    // The file grew after it was measured: its size now is the one to report.
+    platform.ShowMessage(FileTooLongMessage(std::max(file.size(), got), maxLength));
     return false;
   }
+  bytes.truncate(got);
   file.close();
 
-  store.WorkText = DecodeBytes(std::string_view(bytes.constData(), bytes.size()));
+  std::string_view content(bytes.constData(), static_cast<size_t>(bytes.size()));
+  // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
+  // valid UTF-8 and is read as Windows-1252.
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+  store.WorkText = DecodeBytes(content);
   store.TextConverted = true;
   store.UnconvertedText = store.WorkText;
 

@@ -37,8 +37,9 @@ void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(target, &release);
 }
 
-// Bounded by Qt itself: under X11 it gives up on a clipboard owner that does not answer after
-// some seconds (about 20 s for an owner that hangs) and then returns "".
+// Bounded by Qt itself: under X11 it gives up on a clipboard owner that does not answer and
+// then returns "". With Qt 6.4 that takes about 15 s for an owner that answers nothing and about
+// 5 s for one that names its formats but never sends the text.
 QString Platform::ClipboardText() {
   return QApplication::clipboard()->text();
 }

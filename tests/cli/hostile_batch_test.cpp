@@ -1,0 +1,107 @@
+// Hostile input through the batch conversion: bytes no text should hold, broken encodings and
+// sizes far beyond what the window takes. Each row gives the input, read from standard input or
+// from a file, and the exact output; every row must end cleanly with nothing on standard error.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+
+namespace sorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+struct HostileRow {
+  const char* Name;
+  std::string Options;  // the option argument, empty for none
+  bool FromFile;        // the input is a file named on the command line, else standard input
+  std::string Input;
+  std::string Out;
+};
+
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string MegabyteLine = std::string(1000000, 'a');
+
+std::vector<HostileRow> Rows() {
+  return {
+      {"NulBytesKeptAndJoined", "", false, "a\0b\nc\0\n"s, "a\0b c\0\n"s},
+      {"NulBytesInAFile", "/X", true, "\0=E9\0"s, "\0\xC3\xA9\0"s},
+      {"TruncatedSequenceReadAsWindows1252", "", false, "ab\xC3", "ab\xC3\x83"},
+      {"OverlongSlashReadAsWindows1252", "", true, "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"SurrogateReadAsWindows1252", "", false, "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"ByteOrderMarkDropped", "", true, Bom + "caf\xC3\xA9\n", "caf\xC3\xA9\n"},
+      {"ByteOrderMarkDroppedBeforeWindows1252", "", true, Bom + "caf\xE9\n", "caf\xC3\xA9\n"},
+      {"ByteOrderMarkDroppedFromStandardInput", "", false, Bom + "caf\xE9", "caf\xC3\xA9"},
+      {"ByteOrderMarkAlone", "", true, Bom, ""},
+      {"EmptyFile", "", true, "", ""},
+      {"MegabyteLine", "", true, MegabyteLine, MegabyteLine},
+      {"MegabyteLineWithBreak", "", false, MegabyteLine + "\r\n", MegabyteLine + "\n"},
+      {"MegabyteOfHexCodes", "/X", true, Repeat("=E9", 333333), Repeat("\xC3\xA9", 333333)},
+      {"MegabyteOfTags", "/H", false, Repeat("<b>", 333333), Repeat("{BOLD}", 333333)},
+      {"MegabyteOfOpenBrackets", "/h", true, std::string(1000000, '<'), std::string(1000000, '<')},
+      {"HundredThousandEmptyLines", "", true, std::string(100000, '\n'), std::string(100000, '\n')},
+      {"HundredThousandEmptyCrLfLines", "", false, Repeat("\r\n", 100000),
+       std::string(100000, '\n')},
+      // A CR-only file keeps its empty lines.
+      {"HundredThousandEmptyCrLines", "", true, std::string(100000, '\r'),
+       std::string(100000, '\n')},
+  };
+}
+
+class HostileBatch : public ::testing::TestWithParam<HostileRow> {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::path(::testing::TempDir()) / ("sorvane_hostile_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  static void TearDownTestSuite() {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+  static fs::path dir_;
+};
+fs::path HostileBatch::dir_;
+
+TEST_P(HostileBatch, ConvertsToTheExactOutput) {
+  const HostileRow& row = GetParam();
+  std::vector<std::string> args{"--convert"};
+  std::istringstream in;
+  if (row.FromFile) {
+    const fs::path file = dir_ / (std::string(row.Name) + ".txt");
+    std::ofstream(file, std::ios::binary) << row.Input;
+    args.push_back(file.string());
+  } else {
+    in.str(row.Input);
+  }
+  if (!row.Options.empty()) args.push_back(row.Options);
+  std::ostringstream out;
+  std::ostringstream err;
+
+  EXPECT_EQ(RunBatch(args, in, out, err, {}), 0);
+  EXPECT_EQ(err.str(), "");
+  // Compared whole, but reported by the first difference: a megabyte in a message helps nobody.
+  const std::string got = out.str();
+  const auto mismatch = std::mismatch(got.begin(), got.end(), row.Out.begin(), row.Out.end());
+  EXPECT_TRUE(got == row.Out) << "output of " << got.size() << " bytes, expected " << row.Out.size()
+                              << "; first difference at byte " << (mismatch.first - got.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileBatch, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace sorvane

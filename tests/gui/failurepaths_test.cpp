@@ -1,0 +1,315 @@
+// Files that fail at the last moment or by their place: a file that changes between being
+// measured and being read, a file or directory that the user may not read or write, a file
+// system that fills up during a save, and bytes no text should hold. Whatever fails, the old
+// file, the text area and the unconverted text stay exactly as they were.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "fakefilehost.h"
+#include "fileio.h"
+#include "qttext.h"
+
+using namespace sorvane;
+using sorvane::testing::FakeFileHost;
+
+namespace {
+
+const QString Illegal = QStringLiteral("Illegal file or path name!");
+const Text ShownBefore = U"shown before";
+const Text UnconvertedBefore = U"unconverted before";
+
+QString Q(const Text& text) {
+  return PlainQString(text);
+}
+Text T(const QString& text) {
+  return PlainText(text);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList Entries(const QString& directory) {
+  return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                   QDir::System);
+}
+
+// A host whose text area and shared texts hold something that a failure must not touch.
+void FillHost(FakeFileHost& host) {
+  host.TextArea = ShownBefore;
+  host.Settings.WorkText = UnconvertedBefore;
+  host.Settings.UnconvertedText = UnconvertedBefore;
+}
+
+// Checks that a refused open changed nothing and reported exactly `messages`.
+void ExpectNothingChanged(const FakeFileHost& host, const QStringList& messages) {
+  QCOMPARE(host.Recorder.Messages, messages);
+  QCOMPARE(Q(host.TextArea), Q(ShownBefore));
+  QCOMPARE(Q(host.Settings.WorkText), Q(UnconvertedBefore));
+  QCOMPARE(Q(host.Settings.UnconvertedText), Q(UnconvertedBefore));
+  QVERIFY(!host.Settings.TextConverted);
+  QVERIFY(host.Conversions.empty());
+  QVERIFY(host.StatusLabels.empty());
+}
+
+// What happens to the file once it has been measured; read by the hook.
+QString changeAfterMeasuring;
+
+void ChangeMeasuredFile(const Text& fileName) {
+  const QString path = Q(fileName);
+  if (changeAfterMeasuring == "delete") {
+    QFile::remove(path);
+  } else if (changeAfterMeasuring == "truncate") {
+    QFile::resize(path, 3);
+  } else if (changeAfterMeasuring == "grow") {
+    QFile file(path);
+    if (file.open(QIODevice::Append)) file.write(QByteArray(40000 - file.size(), 'b'));
+  } else if (changeAfterMeasuring == "replace") {
+    WriteBytes(path + ".new", "new content");
+    QFile::remove(path);
+    QFile::rename(path + ".new", path);
+  }
+}
+
+// While it lives, this process acts as an ordinary user (nobody, 65534) for every permission
+// check, so that permission bits bind even when the tests run as root. The saved user id stays
+// root, so the end of the scope gives root back.
+class ActAsOrdinaryUser {
+ public:
+  ActAsOrdinaryUser() {
+    if (::geteuid() != 0) {
+      active_ = true;  // permission bits bind this user already
+      return;
+    }
+    switched_ = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
+    active_ = switched_;
+  }
+  ~ActAsOrdinaryUser() { End(); }
+  void End() {
+    if (!switched_) return;
+    switched_ = false;
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+      qFatal("could not become root again");
+  }
+  bool Active() const { return active_; }
+
+ private:
+  bool active_ = false;
+  bool switched_ = false;
+};
+
+constexpr const char* NoOrdinaryUser =
+    "runs as root and cannot take the user id 65534, so permission bits do not bind here";
+
+// A directory that everyone may enter and read, inside a temporary directory of root's.
+QString OpenDirectory(const QTemporaryDir& dir, const QString& name, mode_t mode) {
+  ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+  const QString path = dir.filePath(name);
+  QDir().mkdir(path);
+  ::chmod(QFile::encodeName(path).constData(), mode);
+  return path;
+}
+
+// A small tmpfs mounted on a directory for as long as this lives.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const QString& path) : path_(QFile::encodeName(path)) {
+    QDir().mkdir(path);
+    mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  QByteArray path_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+class FailurePathsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fileChangesAfterMeasuring_data();
+  void fileChangesAfterMeasuring();
+  void readWithoutPermission();
+  void saveWithoutPermission_data();
+  void saveWithoutPermission();
+  void saveOntoFullFileSystem();
+  void readHostileBytes_data();
+  void readHostileBytes();
+};
+
+void FailurePathsTest::fileChangesAfterMeasuring_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("converted");  // empty when the open is refused
+  QTest::addColumn<QStringList>("messages");
+  // An open file stays readable on Linux when its name goes or another file takes the name.
+  QTest::newRow("deleted") << "delete"
+                           << "old content" << QStringList{};
+  QTest::newRow("replaced") << "replace"
+                            << "old content" << QStringList{};
+  QTest::newRow("truncated") << "truncate" << QString() << QStringList{Illegal};
+  QTest::newRow("grown past the limit")
+      << "grow" << QString()
+      << QStringList{QStringLiteral("File too long: 40000character. Max. 32700 characters.")};
+}
+
+void FailurePathsTest::fileChangesAfterMeasuring() {
+  QFETCH(QString, change);
+  QFETCH(QString, converted);
+  QFETCH(QStringList, messages);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.txt"), "old content");
+  FakeFileHost host;
+  FillHost(host);
+
+  changeAfterMeasuring = change;
+  FileMeasuredHook = ChangeMeasuredFile;
+  const bool closed = OpenOrSaveFile(host, T(dir.path()), U"in.txt");
+  FileMeasuredHook = nullptr;
+
+  QCOMPARE(closed, !converted.isEmpty());
+  if (converted.isEmpty()) {
+    ExpectNothingChanged(host, messages);
+    return;
+  }
+  QCOMPARE(host.Recorder.Messages, messages);
+  QCOMPARE(host.Conversions.size(), size_t{1});
+  QCOMPARE(Q(host.Conversions[0].Input), converted);
+  QCOMPARE(Q(host.Settings.UnconvertedText), converted);
+}
+
+void FailurePathsTest::readWithoutPermission() {
+  QTemporaryDir dir;
+  const QString folder = OpenDirectory(dir, "folder", 0755);
+  WriteBytes(folder + "/secret.txt", "secret");
+  QVERIFY(QFile::setPermissions(folder + "/secret.txt", QFileDevice::WriteOwner));
+  FakeFileHost host;
+  FillHost(host);
+
+  ActAsOrdinaryUser user;
+  if (!user.Active()) QSKIP(NoOrdinaryUser);
+  if (::geteuid() == ::getuid() && QFile(folder + "/secret.txt").open(QIODevice::ReadOnly)) {
+    QSKIP("permission bits do not stop this process from reading");
+  }
+  const bool closed = OpenOrSaveFile(host, T(folder), U"secret.txt");
+  user.End();
+
+  QCOMPARE(closed, false);
+  ExpectNothingChanged(host, {Illegal});
+}
+
+void FailurePathsTest::saveWithoutPermission_data() {
+  QTest::addColumn<int>("directoryMode");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("new file in a read-only directory") << 0555 << "new.txt";
+  QTest::newRow("old file in a read-only directory") << 0555 << "old.txt";
+  QTest::newRow("read-only old file") << 0777 << "old.txt";
+}
+
+// Nothing is written or created, no question is asked, the old file is as it was.
+void FailurePathsTest::saveWithoutPermission() {
+  QFETCH(int, directoryMode);
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  const QString folder = OpenDirectory(dir, "folder", 0755);
+  WriteBytes(folder + "/old.txt", "old");
+  QVERIFY(
+      QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner | QFileDevice::ReadOther));
+  ::chmod(QFile::encodeName(folder).constData(), mode_t(directoryMode));
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"new";
+  host.Recorder.Answers = {true};
+
+  ActAsOrdinaryUser user;
+  if (!user.Active()) QSKIP(NoOrdinaryUser);
+  const bool closed = OpenOrSaveFile(host, T(folder), T(name));
+  user.End();
+  ::chmod(QFile::encodeName(folder).constData(), 0755);  // so that the clean-up may remove it
+
+  QCOMPARE(closed, false);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QVERIFY(host.Recorder.Questions.isEmpty());
+  QVERIFY(host.StatusLabels.empty());
+  QCOMPARE(ReadBytes(folder + "/old.txt"), QByteArray("old"));
+  QCOMPARE(Entries(folder), QStringList{"old.txt"});
+}
+
+// A save that runs out of room keeps the old file and leaves no partial file behind, so that
+// the room is there again for a text that fits.
+void FailurePathsTest::saveOntoFullFileSystem() {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("small");
+  SmallFileSystem small(folder);
+  if (!small.Mounted()) {
+    QSKIP(
+        "mounting a 64 KB tmpfs is not allowed here (it needs root with CAP_SYS_ADMIN); "
+        "fileio_test's file-size limit stands in for a full disk");
+  }
+  WriteBytes(folder + "/old.txt", "old text");
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = Text(200000, U'x');
+  host.Recorder.Answers = {true, true};
+
+  QCOMPARE(OpenOrSaveFile(host, T(folder), U"old.txt"), false);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QCOMPARE(ReadBytes(folder + "/old.txt"), QByteArray("old text"));
+  QCOMPARE(Entries(folder), QStringList{"old.txt"});
+  QVERIFY(host.StatusLabels.empty());
+
+  host.TextArea = Text(60000, U'y');
+  QCOMPARE(OpenOrSaveFile(host, T(folder), U"old.txt"), true);
+  QCOMPARE(host.Recorder.Messages, QStringList{Illegal});
+  QCOMPARE(ReadBytes(folder + "/old.txt"), QByteArray(60000, 'y'));
+  QCOMPARE(Entries(folder), QStringList{"old.txt"});
+}
+
+void FailurePathsTest::readHostileBytes_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("NUL bytes") << QByteArray("a\0b\r\n\0", 6) << QString::fromUtf8("a\0b\r\n\0", 6);
+  QTest::newRow("truncated UTF-8 sequence") << QByteArray("ab\xc3") << QString::fromUtf8("abÃ");
+  QTest::newRow("UTF-16 surrogate in UTF-8")
+      << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€");
+  QTest::newRow("byte-order mark before Windows-1252") << QByteArray(
+                                                              "\xef\xbb\xbf"
+                                                              "caf\xe9")
+                                                       << QString::fromUtf8("café");
+  QTest::newRow("byte-order mark alone") << QByteArray("\xef\xbb\xbf") << QString();
+}
+
+// Bytes that are no proper text are read as they come: invalid UTF-8 as Windows-1252, NUL bytes
+// kept, a byte-order mark never shown.
+void FailurePathsTest::readHostileBytes() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.txt"), bytes);
+  FakeFileHost host;
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"in.txt"), true);
+  QCOMPARE(host.Recorder.Messages, QStringList{});
+  QCOMPARE(host.Conversions.size(), size_t{1});
+  QCOMPARE(Q(host.Conversions[0].Input), text);
+}
+
+QTEST_GUILESS_MAIN(FailurePathsTest)
+#include "failurepaths_test.moc"
