@@ -72,9 +72,6 @@ bool ReadFile(const std::string& name, std::string& bytes) {
 // The input text, its line breaks turned into CR LF as when a file is opened; the notices that
 // the window would show are not wanted here.
 Text InputText(std::string_view bytes) {
-  // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
-  // valid UTF-8 and is read as Windows-1252.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   Text text = DecodeBytes(bytes);
   // Text without any CR has LF breaks or none: the passes treat a bare LF exactly like CR LF and
   // the result is written with LF breaks, so turning its LFs into CR LF first would change

@@ -69,9 +69,11 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 Text DecodeBytes(std::string_view bytes) {
+  // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
+  // valid UTF-8 and is read as Windows-1252.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   Text text;
   if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     text.resize(bytes.size());
     char32_t* out = text.data();
     size_t i = 0;

@@ -27,8 +27,8 @@ char32_t AnsiChar(int code);
 // The ANSI code (0 to 255) of `ch`, or -1 when `ch` lies outside the code page.
 int AnsiCode(char32_t ch);
 
-// Bytes as text: UTF-8 when they are valid UTF-8 (a leading byte-order mark is dropped),
-// otherwise Windows-1252, one character per byte.
+// Bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252, one character per
+// byte. A leading UTF-8 byte-order mark is dropped either way.
 Text DecodeBytes(std::string_view bytes);
 
 // Whether `bytes` is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).

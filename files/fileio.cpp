@@ -139,9 +139,6 @@ bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   file.close();
 
   std::string_view content(bytes.constData(), static_cast<size_t>(bytes.size()));
-  // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
-  // valid UTF-8 and is read as Windows-1252.
-  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
   store.WorkText = DecodeBytes(content);
   store.TextConverted = true;
   store.UnconvertedText = store.WorkText;

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sorvane::Text text = sorvane::DecodeBytes(bytes);
   const std::string encoded = sorvane::EncodeUtf8(text);
   if (!sorvane::IsValidUtf8(encoded)) std::abort();
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (sorvane::IsValidUtf8(bytes)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (encoded != bytes) std::abort();
   } else if (text.size() != bytes.size()) {
     std::abort();

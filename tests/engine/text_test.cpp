@@ -32,6 +32,10 @@ TEST(Text, ValidUtf8IsDecodedAsUtf8) {
 
 TEST(Text, ByteOrderMarkIsDropped) {
   EXPECT_EQ(DecodeBytes("\xEF\xBB\xBFhi"), U"hi");
+  EXPECT_EQ(DecodeBytes("\xEF\xBB\xBF"
+                        "caf\xE9"),
+            U"café");
+  EXPECT_EQ(DecodeBytes("\xEF\xBB\xBF"), U"");
 }
 
 TEST(Text, InvalidUtf8IsDecodedAsWindows1252) {
