@@ -13,39 +13,17 @@
 
 #include "fakefilehost.h"
 #include "fileio.h"
+#include "filetesting.h"
 #include "qttext.h"
 
 using namespace sorvane;
-using sorvane::testing::FakeFileHost;
+using namespace sorvane::testing;
 
 namespace {
 
 const QString Illegal = QStringLiteral("Illegal file or path name!");
 const Text ShownBefore = U"shown before";
 const Text UnconvertedBefore = U"unconverted before";
-
-QString Q(const Text& text) {
-  return PlainQString(text);
-}
-Text T(const QString& text) {
-  return PlainText(text);
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList Entries(const QString& directory) {
-  return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                   QDir::System);
-}
 
 // A host whose text area and shared texts hold something that a failure must not touch.
 void FillHost(FakeFileHost& host) {

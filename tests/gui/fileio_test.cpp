@@ -11,10 +11,11 @@
 
 #include "fakefilehost.h"
 #include "fileio.h"
+#include "filetesting.h"
 #include "qttext.h"
 
 using namespace sorvane;
-using sorvane::testing::FakeFileHost;
+using namespace sorvane::testing;
 
 namespace {
 
@@ -23,29 +24,6 @@ const QString Overwrite = QStringLiteral("File exists. Do you want to overwrite?
 
 // The permission bits of the owner, the group and others, without those of the current user.
 constexpr QFileDevice::Permissions OwnerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
-
-QString Q(const Text& text) {
-  return PlainQString(text);
-}
-Text T(const QString& text) {
-  return PlainText(text);
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList Entries(const QString& directory) {
-  return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                   QDir::System);
-}
 
 QString Notice(const QString& extension, const QString& lastLine) {
   return QStringLiteral("This is a non-PC format ") + extension +
