@@ -4,31 +4,25 @@
 #include "about1.h"
 
 #include <QDir>
-#include <QFont>
+#include <QFile>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 
+#include "datafiles.h"
+#include "fonts.h"
 #include "help.h"
 #include "platform.h"
 #include "store.h"
+#include "twips.h"
 
 namespace sorvane {
 
 namespace {
 
-// Window positions and sizes are given in twips; 15 twips make one pixel at 96 dpi.
-constexpr int TwipsPerPixel = 15;
-
-int Pixels(int twips) {
-  return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-}
+constexpr double VersionLineFontSize = 9.6;
 
 // The information text keeps the program's own line break between its lines.
 const char* const InfoLineBreak = "\r\n";
@@ -52,11 +46,9 @@ QString About1::InformationText(const std::vector<std::string>& dataDirectories)
       QStringLiteral("The character-name table \"alphatag.dat\" and the help file"),
       QStringLiteral("\"Sorvane.hlp\" are looked for in the current directory, then"),
       QStringLiteral("beside the program, then in the installed data directory:"),
-      QStringLiteral("  ") + QDir::toNativeSeparators(QDir::currentPath()),
   };
-  for (const std::string& directory : dataDirectories) {
-    lines.append(QStringLiteral("  ") +
-                 QDir::toNativeSeparators(QString::fromStdString(directory)));
+  for (const std::string& place : DataFilePlaces(dataDirectories)) {
+    lines.append(QStringLiteral("  ") + QDir::toNativeSeparators(QFile::decodeName(place.c_str())));
   }
   return lines.join(QLatin1String(InfoLineBreak));
 }
@@ -95,10 +87,7 @@ About1::About1(Platform& platform, const Store& store)
   Label1 = new QLabel(QStringLiteral("About Sorvane version 1.0 rev. 0004"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(TwipsRect(1200, 120, 4092, 252));
-  QFont labelFont(QStringLiteral("MS Sans Serif"));
-  labelFont.setPointSizeF(9.6);
-  labelFont.setBold(true);
-  Label1->setFont(labelFont);
+  Label1->setFont(BoldFont(VersionLineFontSize));
 
   Command1 = new QPushButton(QStringLiteral("Help"), this);
   Command1->setObjectName(QStringLiteral("Command1"));

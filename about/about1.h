@@ -26,12 +26,12 @@ class About1 : public QWidget {
   // `dataDirectories` are the directories searched after the current one for the data files.
   static QString InformationText(const std::vector<std::string>& dataDirectories);
 
+ private:
   QPlainTextEdit* Text1 = nullptr;  // the information text, disabled
   QPushButton* Command2 = nullptr;  // "Close"
   QLabel* Label1 = nullptr;         // the product and version line
   QPushButton* Command1 = nullptr;  // "Help"
 
- private:
   Platform& platform_;
   const Store& store_;
 };

@@ -5,25 +5,20 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
+#include "datafiles.h"
 #include "helpviewer.h"
 #include "platform.h"
 
 namespace sorvane {
 
 QString FindHelpFile(const std::vector<std::string>& dataDirectories) {
-  const QString name = QString::fromLatin1(HelpFileName);
-  QStringList directories{QDir::currentPath()};
-  for (const std::string& directory : dataDirectories) {
-    directories.append(QString::fromStdString(directory));
-  }
-  for (const QString& directory : directories) {
-    const QFileInfo candidate(QDir(directory), name);
-    if (candidate.isFile()) return candidate.absoluteFilePath();
-  }
-  return name;
+  const std::optional<std::string> found = FindDataFile(HelpFileName, dataDirectories);
+  if (!found.has_value()) return QString::fromLatin1(HelpFileName);
+  return QFileInfo(QFile::decodeName(found->c_str())).absoluteFilePath();
 }
 
 void StartHelpViewer(Platform& platform, const std::vector<std::string>& dataDirectories) {

@@ -12,8 +12,8 @@ class Platform;
 inline constexpr const char* HelpFileName = "Sorvane.hlp";
 inline constexpr const char* HelpViewerFlag = "--help-viewer";
 
-// The help file to show: "Sorvane.hlp" in the current directory, else in the first of
-// `dataDirectories` that has it, else the bare name (the viewer then reports it missing).
+// The help file to show: "Sorvane.hlp" where the data files are found (FindDataFile), else the
+// bare name (the viewer then reports it missing).
 QString FindHelpFile(const std::vector<std::string>& dataDirectories);
 
 // Starts "sorvane --help-viewer Sorvane.hlp" without waiting.

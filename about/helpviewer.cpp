@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QSize>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -18,8 +19,7 @@ namespace sorvane {
 namespace {
 
 // Room for the manual's text lines and its tables without crowding the screen.
-constexpr int ViewerWidth = 760;
-constexpr int ViewerHeight = 640;
+constexpr QSize ViewerSize(760, 640);
 
 QToolButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -45,7 +45,7 @@ QString HelpViewer::MissingFileMessage(const QString& helpFile) {
 HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("HelpViewer"));
   setWindowTitle(QStringLiteral("Sorvane Help"));
-  resize(ViewerWidth, ViewerHeight);
+  resize(ViewerSize);
 
   ContentsButton = MakeButton(QStringLiteral("&Contents"), QStringLiteral("ContentsButton"), this);
   BackButton = MakeButton(QStringLiteral("&Back"), QStringLiteral("BackButton"), this);

@@ -23,12 +23,11 @@ class HelpViewer : public QWidget {
   // Whether the help file was read and is shown.
   bool Loaded() const { return loaded_; }
 
-  QTextBrowser* Browser = nullptr;
-  QToolButton* BackButton = nullptr;
-  QToolButton* ForwardButton = nullptr;
-  QToolButton* ContentsButton = nullptr;
-
  private:
+  QTextBrowser* Browser = nullptr;        // the help file's page
+  QToolButton* BackButton = nullptr;      // "&Back" through the pages followed
+  QToolButton* ForwardButton = nullptr;   // "&Forward" again
+  QToolButton* ContentsButton = nullptr;  // "&Contents": the page the viewer opened on
   bool loaded_ = false;
 };
 

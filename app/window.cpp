@@ -8,6 +8,7 @@
 
 #include "clipboardserver.h"
 #include "datadirs.h"
+#include "fonts.h"
 #include "platform.h"
 #include "qttext.h"
 #include "showfile.h"
@@ -36,6 +37,7 @@ bool StartWindow(ShowFile& window, Platform& platform,
 
 int RunWindow(int argc, char** argv) {
   QApplication application(argc, argv);
+  InstallFontSubstitutes();
   Store store;
   store.DataDirectories = DataDirectories();
   Platform platform;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "datafiles.h"
+
 namespace sorvane {
 namespace {
 
@@ -135,16 +137,11 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
 
 bool LoadCharacterNames(CharacterNameTable& table,
                         const std::vector<std::string>& dataDirectories) {
-  std::vector<std::filesystem::path> places{CharacterNameFileName};
-  for (const std::string& directory : dataDirectories) {
-    places.push_back(std::filesystem::path(directory) / CharacterNameFileName);
-  }
+  const std::optional<std::string> file = FindDataFile(CharacterNameFileName, dataDirectories);
   std::string bytes;
-  for (const auto& place : places) {
-    if (ReadFile(place, bytes)) {
-      ReadCharacterNames(table, bytes);
-      return true;
-    }
+  if (file.has_value() && ReadFile(*file, bytes)) {
+    ReadCharacterNames(table, bytes);
+    return true;
   }
   table = {};
   return false;

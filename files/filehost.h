@@ -21,6 +21,9 @@ class FileDialogHost {
   // ConvertHtmlText.
   virtual void ConvertWorkText() = 0;
   virtual QWidget* MainWindow() = 0;
+  // Called by LoadTextFile once the file is open and measured and before it is read, so that a
+  // test can change the file in between.
+  virtual void FileMeasured(const Text& /*fileName*/) {}
 };
 
 }  // namespace sorvane

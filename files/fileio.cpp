@@ -6,13 +6,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
-#include <algorithm>
-#include <string_view>
 
 #include "linebreaks.h"
 #include "platform.h"
 #include "qttext.h"
 #include "store.h"
+#include "textfile.h"
 
 namespace sorvane {
 namespace {
@@ -22,16 +21,11 @@ const QString IllegalNameMessage = QStringLiteral("Illegal file or path name!");
 const QString OverwriteQuestion = QStringLiteral("File exists. Do you want to overwrite?");
 const Text ConvertedCaption = U"Converted";
 
-QString FileTooLongMessage(qint64 size, int maxLength) {
-  return QStringLiteral("File too long: ") + QString::number(size) +
-         QStringLiteral("character. Max. ") + QString::number(maxLength) +
-         QStringLiteral(" characters.");
-}
-
-QString ConvertedTooLongMessage(qint64 size, int maxLength) {
-  return QStringLiteral("Converted PC-file too long: > ") + QString::number(size) +
-         QStringLiteral("characters. Max. ") + QString::number(maxLength) +
-         QStringLiteral(" characters.");
+// Why a file was not opened: too long, or not to be read at all.
+QString RefusalMessage(const TextFileRead& file, int maxLength) {
+  if (file.Result != TextFileRead::Outcome::TooLong) return IllegalNameMessage;
+  return SizeLimitMessage(QStringLiteral("File too long: "), file.Size, QStringLiteral("character"),
+                          maxLength);
 }
 
 // Whether the new text may take the place of `target`: the directory must take the temporary
@@ -101,54 +95,29 @@ bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
   return true;
 }
 
-void (*FileMeasuredHook)(const Text& fileName) = nullptr;
-
 bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   Store& store = host.SharedStore();
   Platform& platform = host.SharedPlatform();
-  const QString path = PlainQString(fileName);
   const int maxLength = store.MaxTextLength;
 
-  // Only a regular file is read: a directory cannot be, a pipe or a device might never end.
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-    platform.ShowMessage(IllegalNameMessage);
+  const TextFileRead file =
+      ReadTextFile(PlainQString(fileName), maxLength, [&] { host.FileMeasured(fileName); });
+  if (file.Result != TextFileRead::Outcome::Read) {
+    platform.ShowMessage(RefusalMessage(file, maxLength));
     return false;
   }
-  const qint64 size = file.size();
-  if (size > maxLength) {
-    platform.ShowMessage(FileTooLongMessage(size, maxLength));
-    return false;
-  }
-  if (FileMeasuredHook != nullptr) FileMeasuredHook(fileName);
-  // One byte beyond the limit, so that a file that grew since its size was taken is refused too.
-  QByteArray bytes(maxLength + 1, Qt::Uninitialized);
-  const qint64 got = file.read(bytes.data(), bytes.size());
-  // A failed read, or a file that lost part of what it held while it was being read, gives no
-  // text that could stand for the file: nothing changes.
-  if (got < 0 || got < size || file.error() != QFileDevice::NoError) {
-    platform.ShowMessage(IllegalNameMessage);
-    return false;
-  }
-  if (got > maxLength) {
-    // The file grew after it was measured: its size now is the one to report.
-    platform.ShowMessage(FileTooLongMessage(std::max(file.size(), got), maxLength));
-    return false;
-  }
-  bytes.truncate(got);
-  file.close();
-
-  std::string_view content(bytes.constData(), static_cast<size_t>(bytes.size()));
-  store.WorkText = DecodeBytes(content);
+  store.WorkText = file.Content;
   store.TextConverted = true;
   store.UnconvertedText = store.WorkText;
 
-  const LineBreakReport report = NormaliseLineBreaks(store.WorkText, maxLength);
+  const LineBreakReport report =
+      NormaliseLineBreaks(store.WorkText, static_cast<size_t>(maxLength));
   for (const Text& notice : LineBreakNotices(report, store.DocMode)) {
     platform.ShowMessage(ToQString(notice));
   }
   if (report.TooLong) {
-    platform.ShowMessage(ConvertedTooLongMessage(bytes.size(), maxLength));
+    platform.ShowMessage(SizeLimitMessage(QStringLiteral("Converted PC-file too long: > "),
+                                          file.Size, QStringLiteral("characters"), maxLength));
     // Nothing is converted: the shared texts keep the file as it was read.
     store.WorkText = store.UnconvertedText;
     host.SetStatusLabel(ConvertedCaption);

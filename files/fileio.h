@@ -24,8 +24,4 @@ bool SaveTextFile(FileDialogHost& host, const Text& fileName);
 // when the dialog is to close.
 bool LoadTextFile(FileDialogHost& host, const Text& fileName);
 
-// Called, when set, by `LoadTextFile` once the file is open and measured and before it is read,
-// with the file's name, so that a test can change the file in between. Null otherwise.
-extern void (*FileMeasuredHook)(const Text& fileName);
-
 }  // namespace sorvane

@@ -20,23 +20,18 @@
 #include <QStyle>
 
 #include "fileio.h"
+#include "fonts.h"
 #include "qttext.h"
 #include "store.h"
+#include "twips.h"
 
 namespace sorvane {
 namespace {
 
-// Positions and sizes are laid out in twips, 15 to a pixel at 96 dpi.
-constexpr int Pixels(int twips) {
-  return (twips + 7) / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-}
-
 // The dialog's background, shared by its labels and the pattern box.
 const QColor PaleYellow(255, 255, 128);
+
+constexpr double HeadingFontSize = 13.8;
 
 // Characters of indentation for each level of the directory list.
 constexpr int IndentPerLevel = 3;
@@ -180,10 +175,7 @@ void GetFile::BuildControls() {
   Command3->setGeometry(TwipsRect(4680, 3000, 1212, 372));
   Label4 = new QLabel(QStringLiteral("Open file"), this);
   Label4->setGeometry(TwipsRect(120, 120, 2652, 372));
-  QFont heading(QStringLiteral("MS Sans Serif"));
-  heading.setPointSizeF(13.8);
-  heading.setBold(true);
-  Label4->setFont(heading);
+  Label4->setFont(BoldFont(HeadingFontSize));
   Label7 = new QLabel(QStringLiteral("Double-click a name to confirm."), this);
   Label7->setGeometry(TwipsRect(120, 3360, 3012, 252));
 

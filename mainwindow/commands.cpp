@@ -37,6 +37,11 @@ void Select(QMenu* head, std::initializer_list<GroupChoice> choices, const std::
   }
 }
 
+// The status label's caption for a mode.
+QString ModeCaption(bool html) {
+  return html ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode");
+}
+
 }  // namespace
 
 void ShowFile::ConvertWorkText() {
@@ -48,40 +53,33 @@ void ShowFile::ConvertWorkText() {
 }
 
 void ShowFile::ShowModeInStatusLabel() {
-  Label2->setText(store_.DocMode == "H" ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode"));
+  Label2->setText(ModeCaption(store_.DocMode == "H"));
 }
 
 // Clipboard and text commands
 
-void ShowFile::Command3_Click() {
+void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
   store_.WorkText = ClipboardText();
   if (store_.WorkText.empty()) {
-    platform_.ShowMessage(QStringLiteral("No text in Clipboard!"));
+    platform_.ShowMessage(noTextMessage);
     return;
   }
-  ShowModeInStatusLabel();
+  if (modeFirst == ModeFirst::Shown) ShowModeInStatusLabel();
+  // The HTML conversion keeps the unconverted text itself.
   if (store_.DocMode.empty()) {
     store_.TextConverted = true;
     store_.UnconvertedText = store_.WorkText;
-    ConvertPlainText(store_.WorkText, store_, *this);
-  } else {
-    ConvertHtmlText(store_.WorkText, store_, *this);
   }
+  ConvertWorkText();
 }
 
+void ShowFile::Command3_Click() {
+  ConvertClipboard(QStringLiteral("No text in Clipboard!"), ModeFirst::Shown);
+}
+
+// With "Marked text only" the plain-text conversion takes the marked text instead.
 void ShowFile::PasteAsAll_Click() {
-  store_.WorkText = ClipboardText();
-  if (store_.WorkText.empty()) {
-    platform_.ShowMessage(QStringLiteral("No text to convert!"));
-    return;
-  }
-  if (store_.DocMode.empty()) {
-    store_.TextConverted = true;
-    store_.UnconvertedText = store_.WorkText;
-    ConvertPlainText(store_.WorkText, store_, *this);
-  } else {
-    ConvertHtmlText(store_.WorkText, store_, *this);
-  }
+  ConvertClipboard(QStringLiteral("No text to convert!"), ModeFirst::NotShown);
 }
 
 void ShowFile::ShowClip_Click() {
@@ -172,6 +170,20 @@ void ShowFile::ConvertAgainHtml() {
 
 void ShowFile::SelectPrestringMode(const std::string& mode) {
   store_.PrestringMode = mode;
+  MarkPrestringMode(mode);
+}
+
+void ShowFile::SelectCapMode(const std::string& mode) {
+  store_.CapMode = mode;
+  MarkCapMode(mode);
+}
+
+void ShowFile::SelectNumberMode(const std::string& mode) {
+  store_.NumberMode = mode;
+  MarkNumberMode(mode);
+}
+
+void ShowFile::MarkPrestringMode(const std::string& mode) {
   Select(PreHead,
          {{"K", KeepPre, QStringLiteral("&Prestrings:            Keep all")},
           {"L", RemInt, QStringLiteral("&Prestrings:            Leave 1st")},
@@ -179,8 +191,7 @@ void ShowFile::SelectPrestringMode(const std::string& mode) {
          mode);
 }
 
-void ShowFile::SelectCapMode(const std::string& mode) {
-  store_.CapMode = mode;
+void ShowFile::MarkCapMode(const std::string& mode) {
   Select(CapHead,
          {{"K", NLatCaps, QStringLiteral("&CAP at line start: Keep NL before")},
           {"L", CapNLAfter, QStringLiteral("&CAP at line start: Leave NL after .:?!")},
@@ -188,8 +199,7 @@ void ShowFile::SelectCapMode(const std::string& mode) {
          mode);
 }
 
-void ShowFile::SelectNumberMode(const std::string& mode) {
-  store_.NumberMode = mode;
+void ShowFile::MarkNumberMode(const std::string& mode) {
   Select(NrStart,
          {{"K", NrKeep, QStringLiteral("&No.   at line start: Keep NL before")},
           {"L", NrAfter, QStringLiteral("&No. at line start: Leave NL after .:?!")},
@@ -270,23 +280,32 @@ void ShowFile::ShowTags_Click() {
   ConvertAgainHtml();
 }
 
+void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem indentItem) {
+  HTML->setChecked(html);
+  const QString open = html ? QStringLiteral("Open .HTM file") : QStringLiteral("Open .TXT file");
+  OpenFile->setText(openCaption == OpenCaption::WithAccessLetter ? QLatin1Char('&') + open : open);
+  for (QAction* item :
+       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_}) {
+    item->setVisible(!html);
+  }
+  if (indentItem == IndentItem::FollowsMode) KeepTABs->setVisible(!html);
+  for (QWidget* control : std::initializer_list<QWidget*>{Check1, Label5, Text2}) {
+    control->setVisible(!html);
+  }
+  ShowTags->setVisible(html);
+  Label2->setText(ModeCaption(html));
+}
+
+// The text area, the shared texts, "Marked text only" and the format tags' check mark stay as
+// they are; the next conversion uses the new mode.
 void ShowFile::HTML_Click() {
   const bool toHtml = !HTML->isChecked();
   store_.DocMode = toHtml ? "H" : "";
-  HTML->setChecked(toHtml);
-  OpenFile->setText(toHtml ? QStringLiteral("&Open .HTM file") : QStringLiteral("&Open .TXT file"));
-  for (QAction* item :
-       {PreHead->menuAction(), CapHead->menuAction(), KeepTABs, NrStart->menuAction(), short_}) {
-    item->setVisible(!toHtml);
-  }
-  for (QWidget* control : {static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label5),
-                           static_cast<QWidget*>(Text2)}) {
-    control->setVisible(!toHtml);
-  }
-  ShowTags->setVisible(toHtml);
-  ShowModeInStatusLabel();
+  ShowModeLayout(toHtml, OpenCaption::WithAccessLetter, IndentItem::FollowsMode);
 }
 
+// Every option back to its default, then the start-up command line's options, prestring and
+// file again when it had options. Nothing is converted here.
 void ShowFile::ToDefaults_Click() {
   SelectPrestringMode("L");
   PreHead->setTitle(QStringLiteral("&Prestrings:          Keep first"));
@@ -300,17 +319,7 @@ void ShowFile::ToDefaults_Click() {
   store_.HexOption = "";
   ConHex->setChecked(false);
   store_.DocMode = "";
-  HTML->setChecked(false);
-  OpenFile->setText(QStringLiteral("Open .TXT file"));
-  for (QAction* item :
-       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, KeepTABs}) {
-    item->setVisible(true);
-  }
-  Check1->show();
-  Label5->show();
-  Text2->show();
-  ShowTags->setVisible(false);
-  Label2->setText(QStringLiteral("TXT mode"));
+  ShowModeLayout(false, OpenCaption::Plain, IndentItem::FollowsMode);
   ShowTags->setChecked(false);
   store_.ShowTagsOption = "n";
   store_.Prestring = store_.DefaultPrestring;

@@ -21,36 +21,29 @@
 #include <algorithm>
 
 #include "about1.h"
+#include "fonts.h"
 #include "getfile.h"
 #include "platform.h"
 #include "qttext.h"
+#include "twips.h"
 
 namespace sorvane {
 
 namespace {
 
-// Positions and sizes are laid out in twips, 15 to a pixel at 96 dpi.
-constexpr int TwipsPerPixel = 15;
-constexpr int Pixels(int twips) {
-  return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
-// The text area keeps these margins to the window's outer size; a smaller window leaves it
-// one twip in the short direction.
-constexpr int TextAreaHeightMargin = 1500;
-constexpr int TextAreaWidthMargin = 340;
+// The text area keeps these margins (width, height) to the window's outer size; a smaller
+// window leaves it one twip in the short direction.
+constexpr QSize TextAreaMargins(340, 1500);
 
 constexpr double LargeFontSize = 9.6;
 constexpr double SmallFontSize = 7.8;
+constexpr int StatusFontSize = 12;
 // The strip above the text area was laid out for a small dialog font: at this size its captions
 // and messages fit the room their controls have.
 constexpr double StripFontSize = 8;
 
-const QString ProportionalFont = QStringLiteral("MS Sans Serif");
-const QString MonospacedFont = QStringLiteral("Courier New");
-
 void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+  widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
 QLabel* RedLabel(QLabel* label) {
@@ -70,17 +63,6 @@ QFrame* VerticalLine(QWidget* parent, const char* name, int x, int top, int bott
   return line;
 }
 
-// The two font names stand for fonts every Linux desktop has; set only where nobody has
-// chosen other substitutes, so that a test can choose them itself.
-void InstallFontSubstitutions() {
-  if (QFont::substitutes(ProportionalFont).isEmpty()) {
-    QFont::insertSubstitution(ProportionalFont, QStringLiteral("Liberation Sans"));
-  }
-  if (QFont::substitutes(MonospacedFont).isEmpty()) {
-    QFont::insertSubstitution(MonospacedFont, QStringLiteral("Liberation Mono"));
-  }
-}
-
 }  // namespace
 
 bool GuardedTextEdit::canInsertFromMimeData(const QMimeData* source) const {
@@ -94,7 +76,6 @@ void GuardedTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(platform) {
-  InstallFontSubstitutions();
   setObjectName(QStringLiteral("ShowFile"));
   setWindowTitle(QString::fromLatin1(ProductName));
   setWindowIcon(QIcon(QStringLiteral(":/sorvane.png")));
@@ -135,9 +116,7 @@ void ShowFile::BuildControls() {
   Label2 = new QLabel(QStringLiteral("TXT mode"), client);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setTextFormat(Qt::PlainText);
-  QFont statusFont(ProportionalFont, 12);
-  statusFont.setBold(true);
-  Label2->setFont(statusFont);
+  Label2->setFont(BoldFont(StatusFontSize));
   Place(Label2, 120, 360, 1752, 372);
 
   // Made before the button so that the button covers it: it is seen only while the button is
@@ -311,10 +290,10 @@ QSize ShowFile::FrameSize() const {
 }
 
 void ShowFile::ResizeRule(int outerWidth, int outerHeight) {
-  const int height = std::max(outerHeight * TwipsPerPixel, TextAreaHeightMargin + 1);
-  const int width = std::max(outerWidth * TwipsPerPixel, TextAreaWidthMargin + 1);
-  Text1->resize(std::max(1, Pixels(width - TextAreaWidthMargin)),
-                std::max(1, Pixels(height - TextAreaHeightMargin)));
+  const int height = std::max(outerHeight * TwipsPerPixel, TextAreaMargins.height() + 1);
+  const int width = std::max(outerWidth * TwipsPerPixel, TextAreaMargins.width() + 1);
+  Text1->resize(std::max(1, Pixels(width - TextAreaMargins.width())),
+                std::max(1, Pixels(height - TextAreaMargins.height())));
 }
 
 void ShowFile::ApplyResizeRule() {

@@ -87,6 +87,13 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void ConvertWorkText() override;
   QWidget* MainWindow() override { return this; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // The commands, named for their menu items and controls.
   void new_Click();
   void OpenFile_Click();
@@ -119,17 +126,59 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void Text1_Change();
   void Text2_Change();
 
+  void BuildControls();
+  void BuildMenus();
+  QMenu* AddMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption);
+  QAction* AddItem(QMenu* menu, QAction*& member, const char* name, const QString& caption,
+                   const QKeySequence& shortcut, std::optional<bool> checked,
+                   void (ShowFile::*command)());
+  bool IsMenuShortcut(const QKeySequence& keys) const;
+  void ApplyResizeRule();
+
+  // Whether the status label shows the mode before the clipboard is converted.
+  enum class ModeFirst { Shown, NotShown };
+  // The two convert commands: the clipboard's text converted in the current mode, or
+  // `noTextMessage` when the clipboard holds none.
+  void ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst);
+
+  // The three-way groups. Select sets the setting, then marks it: the chosen item checked, the
+  // others unchecked, the head's caption naming it.
+  void SelectPrestringMode(const std::string& mode);
+  void SelectCapMode(const std::string& mode);
+  void SelectNumberMode(const std::string& mode);
+  void MarkPrestringMode(const std::string& mode);
+  void MarkCapMode(const std::string& mode);
+  void MarkNumberMode(const std::string& mode);
+
+  // The ways the three callers of the layout switch differ. The mode switch gives the caption
+  // of OpenFile its access letter ("&Open .HTM file"); the reset and the command line's letters
+  // do not ("Open .HTM file").
+  enum class OpenCaption { WithAccessLetter, Plain };
+  // The mode switch and the reset hide "Keep NL at indented line start" in HTML mode; after the
+  // letters "H" or "h" it stays shown.
+  enum class IndentItem { FollowsMode, StaysShown };
+  // The TXT or the HTML layout: the HTML check mark, the caption of OpenFile, which option
+  // items and controls are shown, and the mode in the status label. No setting is changed.
+  void ShowModeLayout(bool html, OpenCaption openCaption, IndentItem indentItem);
+  void ShowModeInStatusLabel();
+
+  void ConvertAgainPlain();
+  void ConvertAgainByMode();
+  void ConvertAgainHtml();
+  void ShowOptionLetters(const OptionLetters& letters);
+  void LoadNamedFile(const Text& fileName);
+
   // The controls.
-  GuardedTextEdit* Text1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QFrame* Line1 = nullptr;
-  QFrame* Line2 = nullptr;
+  GuardedTextEdit* Text1 = nullptr;  // the text area: the user's text, before and after conversion
+  QLabel* Label1 = nullptr;          // the red message line: greetings, hints, notes
+  QLabel* Label2 = nullptr;          // the status label: the mode or the state of the text
+  QLabel* Label3 = nullptr;          // the red hint beneath Command3, seen while it is hidden
+  QPushButton* Command3 = nullptr;   // "Convert ClipBoard"
+  QLabel* Label5 = nullptr;          // "Prestring:", the caption of Text2
+  QLineEdit* Text2 = nullptr;        // the prestring box
+  QCheckBox* Check1 = nullptr;       // "Marked text only"
+  QFrame* Line1 = nullptr;           // the line after the status label
+  QFrame* Line2 = nullptr;           // the line after the message line
 
   // The menus and their items ("new" and "short" carry a trailing underscore as C++ members).
   QMenu* File = nullptr;
@@ -169,34 +218,6 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
 
   // The message line's caption when "Marked text only" was ticked.
   QString SavedStatusText;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void BuildControls();
-  void BuildMenus();
-  QMenu* AddMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption);
-  QAction* AddItem(QMenu* menu, QAction*& member, const char* name, const QString& caption,
-                   const QKeySequence& shortcut, std::optional<bool> checked,
-                   void (ShowFile::*command)());
-  bool IsMenuShortcut(const QKeySequence& keys) const;
-  void ApplyResizeRule();
-
-  // The three-way groups: the setting, the check marks and the head's caption.
-  void SelectPrestringMode(const std::string& mode);
-  void SelectCapMode(const std::string& mode);
-  void SelectNumberMode(const std::string& mode);
-
-  void ConvertAgainPlain();
-  void ConvertAgainByMode();
-  void ConvertAgainHtml();
-  void ApplyModeLetters(const OptionLetters& letters);
-  void LoadNamedFile(const Text& fileName);
-  void ShowModeInStatusLabel();
 
   Store& store_;
   Platform& platform_;

@@ -2,18 +2,15 @@
 // letters that preset the menus, a prestring, the greeting, and the quiet run's conversion.
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <algorithm>
-#include <string_view>
 
 #include "driver.h"
 #include "platform.h"
 #include "qttext.h"
 #include "showfile.h"
+#include "textfile.h"
 
 namespace sorvane {
 
@@ -60,68 +57,40 @@ void ShowFile::ApplyCommandLine() {
 
   const OptionLetters letters = ReadOptionLetters(parsed.OptionText);
   ApplyOptionLetters(letters, store_);
-  store_.QuietMode = letters.Quiet;
-  if (letters.Hex) {
-    store_.HexOption = "X";
-    ConHex->setChecked(true);
-  }
-  ApplyModeLetters(letters);
+  ShowOptionLetters(letters);
 }
 
-// The letters' check marks, captions and layout; the settings are the letters' own.
-void ShowFile::ApplyModeLetters(const OptionLetters& letters) {
+// The check marks, captions and layout that go with the letters; the settings are the letters'
+// own, set above.
+void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
+  if (letters.Hex) ConHex->setChecked(true);
   if (letters.Html) {
-    store_.DocMode = "H";
-    HTML->setChecked(true);
-    OpenFile->setText(QStringLiteral("Open .HTM file"));
-    for (QAction* item :
-         {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_}) {
-      item->setVisible(false);
-    }
-    Check1->hide();
-    Label5->hide();
-    Text2->hide();
-    ShowTags->setVisible(true);
-    Label2->setText(QStringLiteral("HTML mode"));
-    if (letters.ShowTags) {
-      ShowTags->setChecked(true);
-      store_.ShowTagsOption = "y";
-    }
+    ShowModeLayout(true, OpenCaption::Plain, IndentItem::StaysShown);
+    if (letters.ShowTags) ShowTags->setChecked(true);
     return;
   }
-  if (!letters.PrestringMode.empty()) SelectPrestringMode(letters.PrestringMode);
-  if (!letters.CapMode.empty()) SelectCapMode(letters.CapMode);
-  if (!letters.NumberMode.empty()) SelectNumberMode(letters.NumberMode);
-  if (letters.ShortLine) {
-    store_.ShortLineOption = "S";
-    short_->setChecked(true);
-  }
-  if (letters.Indent) {
-    store_.IndentOption = "I";
-    KeepTABs->setChecked(true);
-  }
+  if (!letters.PrestringMode.empty()) MarkPrestringMode(letters.PrestringMode);
+  if (!letters.CapMode.empty()) MarkCapMode(letters.CapMode);
+  if (!letters.NumberMode.empty()) MarkNumberMode(letters.NumberMode);
+  if (letters.ShortLine) short_->setChecked(true);
+  if (letters.Indent) KeepTABs->setChecked(true);
 }
 
-// The named file is taken in as it is: decoded, but neither normalised nor shown.
+// The named file is taken in as it is: decoded, but neither normalised nor shown. A file that
+// cannot be read for any reason counts as one that cannot be found.
 void ShowFile::LoadNamedFile(const Text& fileName) {
-  const QString path = PlainQString(fileName);
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+  const int maxLength = store_.MaxTextLength;
+  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength);
+  if (file.Result == TextFileRead::Outcome::TooLong) {
+    platform_.ShowMessage(SizeLimitMessage(QStringLiteral("File too long: "), file.Size,
+                                           QStringLiteral("characters"), maxLength));
+  } else if (file.Result != TextFileRead::Outcome::Read) {
     ShowMessage(U"Can't find " + fileName + U". Check file name and path.");
-    return;
+  } else {
+    store_.WorkText = file.Content;
+    store_.UnconvertedText = store_.WorkText;
+    store_.TextConverted = true;
   }
-  const qint64 maxLength = store_.MaxTextLength;
-  // One byte more than allowed is enough to know the file is too long.
-  const QByteArray bytes = file.read(maxLength + 1);
-  if (bytes.size() > maxLength) {
-    const qint64 length = std::max<qint64>(file.size(), bytes.size());
-    ShowMessage(U"File too long: " + DecimalText(length) + U"characters. Max. " +
-                DecimalText(maxLength) + U" characters.");
-    return;
-  }
-  store_.WorkText = DecodeBytes(std::string_view(bytes.constData(), bytes.size()));
-  store_.UnconvertedText = store_.WorkText;
-  store_.TextConverted = true;
 }
 
 }  // namespace sorvane

@@ -10,16 +10,28 @@
 #include <QtTest>
 
 #include "about1.h"
+#include "fonts.h"
 #include "recordingplatform.h"
 #include "store.h"
 
 using namespace sorvane;
+
+namespace {
+
+// A control of a window, by name.
+template <typename Control>
+Control* Find(const QWidget* window, const char* name) {
+  return window->findChild<Control*>(QString::fromLatin1(name));
+}
+
+}  // namespace
 
 class AboutTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
+    InstallFontSubstitutes();
     QVERIFY(workDir_.isValid());
     QVERIFY(QDir::setCurrent(workDir_.path()));
   }
@@ -63,7 +75,7 @@ class AboutTest : public QObject {
 
   void versionLineFont() {
     About1 box(platform_, store_);
-    const QFont font = box.Label1->font();
+    const QFont font = Find<QLabel>(&box, "Label1")->font();
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(font.pointSizeF(), 9.6);
     QVERIFY(font.bold());
@@ -106,7 +118,7 @@ class AboutTest : public QObject {
     About1 box(platform_, store_);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QPlainTextEdit* text = box.Text1;
+    QPlainTextEdit* text = Find<QPlainTextEdit>(&box, "Text1");
     const QString shown = About1::InformationText(store_.DataDirectories)
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(text->toPlainText(), shown);
@@ -125,12 +137,12 @@ class AboutTest : public QObject {
 
   void closeDestroysAndAFreshBoxFollows() {
     QPointer<About1> box = new About1(platform_, store_);
-    const QString first = box->Text1->toPlainText();
+    const QString first = Find<QPlainTextEdit>(box, "Text1")->toPlainText();
     box->show();
-    QTest::mouseClick(box->Command2, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(box, "Command2"), Qt::LeftButton);
     QTRY_VERIFY(box.isNull());
     About1 again(platform_, store_);
-    QCOMPARE(again.Text1->toPlainText(), first);
+    QCOMPARE(Find<QPlainTextEdit>(&again, "Text1")->toPlainText(), first);
   }
 
   void helpStartsTheViewerAndKeepsTheBoxOpen() {
@@ -143,13 +155,13 @@ class AboutTest : public QObject {
     RecordingPlatform platform;
     About1 box(platform, store_);
     box.show();
-    QTest::mouseClick(box.Command1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(&box, "Command1"), Qt::LeftButton);
     QCOMPARE(platform.Started.size(), 1);
     QCOMPARE(platform.Started[0].Program, QCoreApplication::applicationFilePath());
     QCOMPARE(platform.Started[0].Arguments,
              QStringList({QStringLiteral("--help-viewer"), help.fileName()}));
     QVERIFY(box.isVisible());
-    QTest::mouseClick(box.Command1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(&box, "Command1"), Qt::LeftButton);
     QCOMPARE(platform.Started.size(), 2);
     QVERIFY(box.isVisible());
   }

@@ -43,19 +43,17 @@ void ExpectNothingChanged(const FakeFileHost& host, const QStringList& messages)
   QVERIFY(host.StatusLabels.empty());
 }
 
-// What happens to the file once it has been measured; read by the hook.
-QString changeAfterMeasuring;
-
-void ChangeMeasuredFile(const Text& fileName) {
+// Changes the file once it has been measured: "delete", "truncate", "grow" or "replace".
+void ChangeMeasuredFile(const QString& change, const Text& fileName) {
   const QString path = Q(fileName);
-  if (changeAfterMeasuring == "delete") {
+  if (change == "delete") {
     QFile::remove(path);
-  } else if (changeAfterMeasuring == "truncate") {
+  } else if (change == "truncate") {
     QFile::resize(path, 3);
-  } else if (changeAfterMeasuring == "grow") {
+  } else if (change == "grow") {
     QFile file(path);
     if (file.open(QIODevice::Append)) file.write(QByteArray(40000 - file.size(), 'b'));
-  } else if (changeAfterMeasuring == "replace") {
+  } else if (change == "replace") {
     WriteBytes(path + ".new", "new content");
     QFile::remove(path);
     QFile::rename(path + ".new", path);
@@ -158,10 +156,8 @@ void FailurePathsTest::fileChangesAfterMeasuring() {
   FakeFileHost host;
   FillHost(host);
 
-  changeAfterMeasuring = change;
-  FileMeasuredHook = ChangeMeasuredFile;
+  host.OnFileMeasured = [&change](const Text& fileName) { ChangeMeasuredFile(change, fileName); };
   const bool closed = OpenOrSaveFile(host, T(dir.path()), U"in.txt");
-  FileMeasuredHook = nullptr;
 
   QCOMPARE(closed, !converted.isEmpty());
   if (converted.isEmpty()) {

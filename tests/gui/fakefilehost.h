@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "filehost.h"
@@ -32,6 +33,9 @@ class FakeFileHost : public FileDialogHost {
     StatusLabels.push_back(U"Converted:");
   }
   QWidget* MainWindow() override { return Window; }
+  void FileMeasured(const Text& fileName) override {
+    if (OnFileMeasured) OnFileMeasured(fileName);
+  }
 
   Text StatusLabel() const { return StatusLabels.empty() ? Text() : StatusLabels.back(); }
 
@@ -42,6 +46,8 @@ class FakeFileHost : public FileDialogHost {
   std::vector<Conversion> Conversions;
   QPointer<GetFile> Dialog;   // closed by a conversion, as the window closes it
   QWidget* Window = nullptr;  // the main window, when a test gives one
+  // Runs between measuring a file and reading it, when a test sets it.
+  std::function<void(const Text&)> OnFileMeasured;
 };
 
 }  // namespace sorvane::testing

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "fakefilehost.h"
+#include "fonts.h"
 #include "getfile.h"
 #include "qttext.h"
 
@@ -125,6 +126,7 @@ class GetFileTest : public QObject {
 };
 
 void GetFileTest::initTestCase() {
+  InstallFontSubstitutes();
   PreviousHandler = qInstallMessageHandler(DropRaiseWarning);
 }
 

@@ -35,6 +35,14 @@ void CollectAnchors(const QTextDocument& document, QSet<QString>& names, QSet<QS
   }
 }
 
+QTextBrowser* Browser(const HelpViewer& viewer) {
+  return viewer.findChild<QTextBrowser*>(QStringLiteral("Browser"));
+}
+
+QToolButton* Button(const HelpViewer& viewer, const char* name) {
+  return viewer.findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 class HelpTest : public QObject {
@@ -89,15 +97,15 @@ class HelpTest : public QObject {
     HelpViewer viewer(path);
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Sorvane Help"));
     QVERIFY(viewer.Loaded());
-    QVERIFY(viewer.Browser->toPlainText().contains(QStringLiteral("Caf\u00e9 au lait")));
-    QCOMPARE(viewer.focusWidget(), viewer.Browser);
-    QVERIFY(!viewer.BackButton->isEnabled());
+    QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("Caf\u00e9 au lait")));
+    QCOMPARE(viewer.focusWidget(), Browser(viewer));
+    QVERIFY(!Button(viewer, "BackButton")->isEnabled());
 
-    viewer.Browser->setSource(viewer.Browser->source().resolved(QUrl(QStringLiteral("#later"))));
-    QVERIFY(viewer.BackButton->isEnabled());
-    QTest::mouseClick(viewer.BackButton, Qt::LeftButton);
-    QVERIFY(viewer.ForwardButton->isEnabled());
-    QVERIFY(!viewer.BackButton->isEnabled());
+    Browser(viewer)->setSource(Browser(viewer)->source().resolved(QUrl(QStringLiteral("#later"))));
+    QVERIFY(Button(viewer, "BackButton")->isEnabled());
+    QTest::mouseClick(Button(viewer, "BackButton"), Qt::LeftButton);
+    QVERIFY(Button(viewer, "ForwardButton")->isEnabled());
+    QVERIFY(!Button(viewer, "BackButton")->isEnabled());
   }
 
   void viewerReportsAHelpFileItCannotRead_data() {
@@ -112,7 +120,7 @@ class HelpTest : public QObject {
     HelpViewer viewer(name);
     QVERIFY(!viewer.Loaded());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Sorvane Help"));
-    const QString shown = viewer.Browser->toPlainText();
+    const QString shown = Browser(viewer)->toPlainText();
     QVERIFY2(shown.startsWith(QStringLiteral("The help file \"") + name +
                               QStringLiteral("\" cannot be opened.")),
              qPrintable(shown));
@@ -125,7 +133,7 @@ class HelpTest : public QObject {
     QVERIFY(viewer.Loaded());
     QSet<QString> names;
     QSet<QString> targets;
-    CollectAnchors(*viewer.Browser->document(), names, targets);
+    CollectAnchors(*Browser(viewer)->document(), names, targets);
     for (const char* topic :
          {"contents", "window", "clipboard", "txtoptions", "prestrings", "hexcodes", "htmlmode",
           "marked", "textcommands", "files", "limit", "commandline", "batch", "charnames", "view",
@@ -135,7 +143,7 @@ class HelpTest : public QObject {
     }
     for (const QString& target : targets) QVERIFY2(names.contains(target), qPrintable(target));
     // Decoded as UTF-8, as its meta charset says.
-    QVERIFY(viewer.Browser->toPlainText().contains(QStringLiteral("caf\u00e9 au lait")));
+    QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("caf\u00e9 au lait")));
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "fonts.h"
 #include "qttext.h"
 #include "windowfixture.h"
 
@@ -36,18 +37,18 @@ std::string Setting(const Store& store, const QString& name) {
 
 // Which conversion ran, seen by its traces: the plain one writes the editing hint, the HTML
 // one only the status label.
-QString ConversionThatRan(ShowFile& window) {
-  if (window.Label1->text() == EditingHint) return QStringLiteral("plain");
-  if (window.Label2->text() == QStringLiteral("Converted:")) return QStringLiteral("html");
+QString ConversionThatRan(WindowUnderTest& w) {
+  if (w.Label1()->text() == EditingHint) return QStringLiteral("plain");
+  if (w.Label2()->text() == QStringLiteral("Converted:")) return QStringLiteral("html");
   return QStringLiteral("none");
 }
 
 void PrepareTexts(WindowUnderTest& w, const Text& unconverted) {
   w.store.UnconvertedText = unconverted;
   w.store.WorkText = U"the converted text";
-  w->Text1->setPlainText(QStringLiteral("the converted text"));
-  w->Label1->setText(Marker);
-  w->Label2->setText(Marker);
+  w.Text1()->setPlainText(QStringLiteral("the converted text"));
+  w.Label1()->setText(Marker);
+  w.Label2()->setText(Marker);
 }
 
 QStringList Checked(WindowUnderTest& w, const QStringList& names) {
@@ -70,6 +71,7 @@ class OptionsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { InstallFontSubstitutes(); }
   void init() { QApplication::clipboard()->clear(); }
 
   void optionCommands_data() {
@@ -178,14 +180,14 @@ class OptionsTest : public QObject {
     QFETCH(QString, caption);
     QFETCH(QString, conversion);
     WindowUnderTest w;
-    if (htmlMode) w->HTML->trigger();
+    if (htmlMode) w.Item("HTML")->trigger();
     PrepareTexts(w, U"The unconverted text");
     w.Item(qPrintable(command))->trigger();
     QCOMPARE(QString::fromStdString(Setting(w.store, setting)), value);
     QCOMPARE(Checked(w, OptionItems), checked);
     if (!head.isEmpty()) QCOMPARE(w->findChild<QMenu*>(head)->title(), caption);
-    QCOMPARE(ConversionThatRan(*w), conversion);
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("The unconverted text"));
+    QCOMPARE(ConversionThatRan(w), conversion);
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("The unconverted text"));
     QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("The unconverted text"));
   }
 
@@ -213,7 +215,7 @@ class OptionsTest : public QObject {
     QFETCH(QString, setting);
     QFETCH(QString, off);
     WindowUnderTest w;
-    w->HTML->trigger();
+    w.Item("HTML")->trigger();
     QAction* item = w.Item(qPrintable(command));
     item->trigger();
     item->trigger();
@@ -229,85 +231,86 @@ class OptionsTest : public QObject {
   void withNoTextLoadedOnlyTheSettingChanges() {
     WindowUnderTest w;
     PrepareTexts(w, U"");
-    w->RemAll->trigger();
-    w->ConHex->trigger();
+    w.Item("RemAll")->trigger();
+    w.Item("ConHex")->trigger();
     QCOMPARE(w.store.PrestringMode, std::string("R"));
-    QCOMPARE(w->PreHead->title(), QStringLiteral("&Prestrings:            Remove all"));
-    QCOMPARE(ConversionThatRan(*w), QStringLiteral("none"));
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("the converted text"));
+    QCOMPARE(w.Menu("PreHead")->title(), QStringLiteral("&Prestrings:            Remove all"));
+    QCOMPARE(ConversionThatRan(w), QStringLiteral("none"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("the converted text"));
   }
 
   void formatTagsConvertAnEmptyTextToo() {
     WindowUnderTest w;
-    w->HTML->trigger();
+    w.Item("HTML")->trigger();
     PrepareTexts(w, U"");
-    w->ShowTags->trigger();
-    QCOMPARE(ConversionThatRan(*w), QStringLiteral("html"));
-    QCOMPARE(w->Text1->toPlainText(), QString());
+    w.Item("ShowTags")->trigger();
+    QCOMPARE(ConversionThatRan(w), QStringLiteral("html"));
+    QCOMPARE(w.Text1()->toPlainText(), QString());
   }
 
   void modeSwitchBothWays() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setPlainText(QStringLiteral("stays"));
-    w->Check1->setChecked(true);
-    w->HTML->trigger();
+    w.Text1()->setPlainText(QStringLiteral("stays"));
+    w.Check1()->setChecked(true);
+    w.Item("HTML")->trigger();
     QCOMPARE(w.store.DocMode, std::string("H"));
-    QVERIFY(w->HTML->isChecked());
-    QCOMPARE(w->OpenFile->text(), QStringLiteral("&Open .HTM file"));
+    QVERIFY(w.Item("HTML")->isChecked());
+    QCOMPARE(w.Item("OpenFile")->text(), QStringLiteral("&Open .HTM file"));
     for (const QString& name : TxtModeItems)
       QVERIFY2(!w.Item(qPrintable(name))->isVisible(), qPrintable(name));
-    QVERIFY(w->ShowTags->isVisible());
-    QVERIFY(w->Check1->isHidden() && w->Label5->isHidden() && w->Text2->isHidden());
-    QCOMPARE(w->Label2->text(), QStringLiteral("HTML mode"));
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("stays"));
+    QVERIFY(w.Item("ShowTags")->isVisible());
+    QVERIFY(w.Check1()->isHidden() && w.Label5()->isHidden() && w.Text2()->isHidden());
+    QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("stays"));
 
     // Ctrl+T reaches "Show format tags" once it is shown, and its mark survives the switch.
-    w->Text1->setFocus();
+    w.Text1()->setFocus();
     PressKey(Qt::Key_T);
-    QVERIFY(w->ShowTags->isChecked());
+    QVERIFY(w.Item("ShowTags")->isChecked());
     PressKey(Qt::Key_H);
     QCOMPARE(w.store.DocMode, std::string());
-    QVERIFY(!w->HTML->isChecked());
-    QCOMPARE(w->OpenFile->text(), QStringLiteral("&Open .TXT file"));
+    QVERIFY(!w.Item("HTML")->isChecked());
+    QCOMPARE(w.Item("OpenFile")->text(), QStringLiteral("&Open .TXT file"));
     for (const QString& name : TxtModeItems)
       QVERIFY2(w.Item(qPrintable(name))->isVisible(), qPrintable(name));
-    QVERIFY(!w->ShowTags->isVisible());
-    QVERIFY(!w->Check1->isHidden() && !w->Label5->isHidden() && !w->Text2->isHidden());
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
-    QVERIFY(w->Check1->isChecked());
+    QVERIFY(!w.Item("ShowTags")->isVisible());
+    QVERIFY(!w.Check1()->isHidden() && !w.Label5()->isHidden() && !w.Text2()->isHidden());
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
+    QVERIFY(w.Check1()->isChecked());
     QCOMPARE(w.store.ShowTagsOption, std::string("y"));
-    w->HTML->trigger();
-    QVERIFY(w->ShowTags->isChecked());
+    w.Item("HTML")->trigger();
+    QVERIFY(w.Item("ShowTags")->isChecked());
   }
 
   void resetInHtmlMode() {
     WindowUnderTest w;
-    w->HTML->trigger();
-    w->ShowTags->trigger();
-    w->ConHex->trigger();
-    w->KeepTABs->trigger();
-    w->short_->trigger();
-    w->NoCapNL->trigger();
-    w->NrKeep->trigger();
-    w->KeepPre->trigger();
-    w->Check1->setChecked(true);
-    w->Text2->setText(QStringLiteral("|"));
-    w->Text1->setPlainText(QStringLiteral("stays"));
+    w.Item("HTML")->trigger();
+    w.Item("ShowTags")->trigger();
+    w.Item("ConHex")->trigger();
+    w.Item("KeepTABs")->trigger();
+    w.Item("short")->trigger();
+    w.Item("NoCapNL")->trigger();
+    w.Item("NrKeep")->trigger();
+    w.Item("KeepPre")->trigger();
+    w.Check1()->setChecked(true);
+    w.Text2()->setText(QStringLiteral("|"));
+    w.Text1()->setPlainText(QStringLiteral("stays"));
     PrepareTexts(w, U"Unconverted");
-    w->Label2->setText(Marker);
-    w->ToDefaults->trigger();
+    w.Label2()->setText(Marker);
+    w.Item("ToDefaults")->trigger();
     QCOMPARE(Checked(w, OptionItems), (QStringList{"RemInt", "CapNLAfter", "NrAfter"}));
-    QCOMPARE(w->PreHead->title(), QStringLiteral("&Prestrings:          Keep first"));
-    QCOMPARE(w->CapHead->title(), QStringLiteral("&CAP at line start: Leave NL after .:?!"));
-    QCOMPARE(w->NrStart->title(), QStringLiteral("&No.   at line start: Keep NL after .:?!"));
-    QCOMPARE(w->OpenFile->text(), QStringLiteral("Open .TXT file"));
-    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w.Menu("PreHead")->title(), QStringLiteral("&Prestrings:          Keep first"));
+    QCOMPARE(w.Menu("CapHead")->title(), QStringLiteral("&CAP at line start: Leave NL after .:?!"));
+    QCOMPARE(w.Menu("NrStart")->title(),
+             QStringLiteral("&No.   at line start: Keep NL after .:?!"));
+    QCOMPARE(w.Item("OpenFile")->text(), QStringLiteral("Open .TXT file"));
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to &Defaults"));
     for (const QString& name : TxtModeItems)
       QVERIFY2(w.Item(qPrintable(name))->isVisible(), qPrintable(name));
-    QVERIFY(!w->ShowTags->isVisible());
-    QVERIFY(!w->Check1->isHidden() && !w->Label5->isHidden() && !w->Text2->isHidden());
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+    QVERIFY(!w.Item("ShowTags")->isVisible());
+    QVERIFY(!w.Check1()->isHidden() && !w.Label5()->isHidden() && !w.Text2()->isHidden());
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
     QCOMPARE(w.store.DocMode, std::string());
     QCOMPARE(w.store.PrestringMode, std::string("L"));
     QCOMPARE(w.store.CapMode, std::string("L"));
@@ -315,10 +318,10 @@ class OptionsTest : public QObject {
     QVERIFY(w.store.ShortLineOption.empty() && w.store.IndentOption.empty());
     QVERIFY(w.store.HexOption.empty());
     QCOMPARE(w.store.ShowTagsOption, std::string("n"));
-    QCOMPARE(w->Text2->text(), QStringLiteral(">"));
+    QCOMPARE(w.Text2()->text(), QStringLiteral(">"));
     QCOMPARE(ToQString(w.store.Prestring), QStringLiteral(">"));
-    QVERIFY(w->Check1->isChecked());
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("the converted text"));
+    QVERIFY(w.Check1()->isChecked());
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("the converted text"));
     QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("the converted text"));
   }
 
@@ -336,12 +339,12 @@ class OptionsTest : public QObject {
     QFETCH(QString, converted);
     QFETCH(QString, shown);
     WindowUnderTest w;
-    w->Text2->setText(QStringLiteral("|"));
+    w.Text2()->setText(QStringLiteral("|"));
     w.store.UnconvertedText = U"Unconverted";
     w.store.WorkText = ToText(converted);
-    w->Text1->setPlainText(converted);
-    w->ToDefaults->trigger();
-    QCOMPARE(w->Text1->toPlainText(), shown);
+    w.Text1()->setPlainText(converted);
+    w.Item("ToDefaults")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), shown);
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("Unconverted"));
   }
 
@@ -371,15 +374,15 @@ class OptionsTest : public QObject {
     QFETCH(QString, box);
     QFETCH(bool, converts);
     WindowUnderTest w;
-    w->Check1->setChecked(marked);
-    w->Text2->setText(QStringLiteral("?"));
+    w.Check1()->setChecked(marked);
+    w.Text2()->setText(QStringLiteral("?"));
     w.store.UnconvertedText = ToText(unconverted);
     w.store.WorkText = U"a | b";
-    w->Text1->setPlainText(QStringLiteral("a | b"));
-    w->Label2->setText(Marker);
-    w->Text2->setText(box);
-    QCOMPARE(w->Label2->text() == QStringLiteral("Converted:"), converts);
-    QCOMPARE(w->Text1->toPlainText(), converts ? unconverted : QStringLiteral("a | b"));
+    w.Text1()->setPlainText(QStringLiteral("a | b"));
+    w.Label2()->setText(Marker);
+    w.Text2()->setText(box);
+    QCOMPARE(w.Label2()->text() == QStringLiteral("Converted:"), converts);
+    QCOMPARE(w.Text1()->toPlainText(), converts ? unconverted : QStringLiteral("a | b"));
     if (converts) QCOMPARE(ToQString(w.store.Prestring), box);
   }
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "fonts.h"
 #include "qttext.h"
 #include "windowfixture.h"
 
@@ -51,6 +52,7 @@ class ShowFileTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { InstallFontSubstitutes(); }
   void init() { QApplication::clipboard()->clear(); }
 
   void menuTreeInTheOrderTheUserSeesIt() {
@@ -169,44 +171,44 @@ class ShowFileTest : public QObject {
     WindowUnderTest w;
     QCOMPARE(w->windowTitle(), QStringLiteral("Sorvane"));
     QVERIFY(!w->windowIcon().isNull());
-    QCOMPARE(w->Label2->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(w->Label2->font().pointSize(), 12);
-    QVERIFY(w->Label2->font().bold());
-    QCOMPARE(w->Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(w->Label3->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(w->Text1->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(w->Text1->palette().color(QPalette::Text), QColor(Qt::black));
-    QVERIFY(!w->Check1->isChecked());
-    QCOMPARE(w->Line1->frameShape(), QFrame::VLine);
+    QCOMPARE(w.Label2()->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w.Label2()->font().pointSize(), 12);
+    QVERIFY(w.Label2()->font().bold());
+    QCOMPARE(w.Label1()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w.Label3()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w.Text1()->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w.Text1()->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(!w.Check1()->isChecked());
+    QCOMPARE(w.Line1()->frameShape(), QFrame::VLine);
     QStringList order;
     const QStringList focusable = {"Text1", "Command3", "Text2", "Check1"};
-    QWidget* widget = w->Text1;
+    QWidget* widget = w.Text1();
     do {
       if (focusable.contains(widget->objectName()) && !order.contains(widget->objectName())) {
         order.append(widget->objectName());
       }
       widget = widget->nextInFocusChain();
-    } while (widget != w->Text1);
+    } while (widget != w.Text1());
     QCOMPARE(order, focusable);
   }
 
   void markedTextLayout() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    const QPoint hint = w->Label3->geometry().center();
-    QCOMPARE(w->centralWidget()->childAt(hint), w->Command3);
-    w->Label1->setText(QStringLiteral("before the tick"));
-    w->Check1->click();
-    QVERIFY(w->Command3->isHidden());
-    QCOMPARE(w->centralWidget()->childAt(hint), w->Label3);
-    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert marked text"));
-    QCOMPARE(w->Label1->text(),
+    const QPoint hint = w.Label3()->geometry().center();
+    QCOMPARE(w->centralWidget()->childAt(hint), w.Command3());
+    w.Label1()->setText(QStringLiteral("before the tick"));
+    w.Check1()->click();
+    QVERIFY(w.Command3()->isHidden());
+    QCOMPARE(w->centralWidget()->childAt(hint), w.Label3());
+    QCOMPARE(w.Item("PasteAsAll")->text(), QStringLiteral("Convert marked text"));
+    QCOMPARE(w.Label1()->text(),
              QStringLiteral("See help for tips about how to use 'Marked text only'"));
-    w->Check1->click();
-    QVERIFY(!w->Command3->isHidden());
-    QCOMPARE(w->centralWidget()->childAt(hint), w->Command3);
-    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert Clipboard"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("before the tick"));
+    w.Check1()->click();
+    QVERIFY(!w.Command3()->isHidden());
+    QCOMPARE(w->centralWidget()->childAt(hint), w.Command3());
+    QCOMPARE(w.Item("PasteAsAll")->text(), QStringLiteral("Convert Clipboard"));
+    QCOMPARE(w.Label1()->text(), QStringLiteral("before the tick"));
   }
 
   void resizeRule_data() {
@@ -223,8 +225,8 @@ class ShowFileTest : public QObject {
     QFETCH(QSize, textArea);
     WindowUnderTest w;
     w->ResizeRule(outer.width(), outer.height());
-    QCOMPARE(w->Text1->size(), textArea);
-    QCOMPARE(w->Text1->pos(), QPoint(8, 48));
+    QCOMPARE(w.Text1()->size(), textArea);
+    QCOMPARE(w.Text1()->pos(), QPoint(8, 48));
   }
 
   // The rule works on the outer size: the client size plus the frame the window manager adds.
@@ -233,42 +235,42 @@ class ShowFileTest : public QObject {
     w->SetFrameSize(QSize(2, 25));
     w->resize(400, 300);
     w->show();
-    QCOMPARE(w->Text1->size(), QSize(379, 225));
+    QCOMPARE(w.Text1()->size(), QSize(379, 225));
     w->resize(400, 41);
-    QCOMPARE(w->Text1->height(), 1);
+    QCOMPARE(w.Text1()->height(), 1);
     w->resize(400, 300);
-    QCOMPARE(w->Text1->height(), 225);
+    QCOMPARE(w.Text1()->height(), 225);
   }
 
   void largeFontAlternates() {
     WindowUnderTest w;
     for (double size : {9.6, 7.8, 9.6}) {
-      w->LargeFont->trigger();
-      QCOMPARE(w->Text1->font().pointSizeF(), size);
-      QCOMPARE(w->LargeFont->isChecked(), size == 9.6);
+      w.Item("LargeFont")->trigger();
+      QCOMPARE(w.Text1()->font().pointSizeF(), size);
+      QCOMPARE(w.Item("LargeFont")->isChecked(), size == 9.6);
     }
   }
 
   void monospacedFontTwiceLeavesTextAndSelection() {
     WindowUnderTest w;
-    w->Text1->setPlainText(QStringLiteral("some text"));
-    SelectInTextArea(w->Text1, 2, 4);
-    w->MonoSpace->trigger();
-    QCOMPARE(w->Text1->font().family(), QStringLiteral("Courier New"));
-    QVERIFY(QFontInfo(w->Text1->font()).fixedPitch());
-    QVERIFY(w->MonoSpace->isChecked());
-    w->MonoSpace->trigger();
-    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
-    QVERIFY(!w->MonoSpace->isChecked());
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("some text"));
-    QCOMPARE(w->Text1->textCursor().selectedText(), QStringLiteral("me t"));
+    w.Text1()->setPlainText(QStringLiteral("some text"));
+    SelectInTextArea(w.Text1(), 2, 4);
+    w.Item("MonoSpace")->trigger();
+    QCOMPARE(w.Text1()->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(QFontInfo(w.Text1()->font()).fixedPitch());
+    QVERIFY(w.Item("MonoSpace")->isChecked());
+    w.Item("MonoSpace")->trigger();
+    QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(!w.Item("MonoSpace")->isChecked());
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("some text"));
+    QCOMPARE(w.Text1()->textCursor().selectedText(), QStringLiteral("me t"));
   }
 
   void checkMonospaceFontKeepsTheItemWhenAFixedFontExists() {
     WindowUnderTest w;
     w->CheckMonospaceFont();
-    QVERIFY(w->MonoSpace->isEnabled());
-    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(w.Item("MonoSpace")->isEnabled());
+    QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
   }
 
   // "Courier New" standing for a proportional font: the item is disabled and its shortcut dead.
@@ -279,12 +281,12 @@ class ShowFileTest : public QObject {
       WindowUnderTest w;
       QVERIFY(w.Show());
       w->CheckMonospaceFont();
-      QVERIFY(!w->MonoSpace->isEnabled());
-      QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
-      w->Text1->setFocus();
+      QVERIFY(!w.Item("MonoSpace")->isEnabled());
+      QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
+      w.Text1()->setFocus();
       PressKey(Qt::Key_M);
-      QVERIFY(!w->MonoSpace->isChecked());
-      QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+      QVERIFY(!w.Item("MonoSpace")->isChecked());
+      QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
     }
     QFont::removeSubstitutions(QStringLiteral("Courier New"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
@@ -294,12 +296,12 @@ class ShowFileTest : public QObject {
   void menuShortcutsWinOverTheEditor() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setPlainText(QStringLiteral("edited text"));
-    w->Text1->setFocus();
+    w.Text1()->setPlainText(QStringLiteral("edited text"));
+    w.Text1()->setFocus();
     PressKey(Qt::Key_A);
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("edited text"));
-    QVERIFY(!w->Text1->textCursor().hasSelection());
-    SelectInTextArea(w->Text1, 0, 6);
+    QVERIFY(!w.Text1()->textCursor().hasSelection());
+    SelectInTextArea(w.Text1(), 0, 6);
     PressKey(Qt::Key_C);
     QCOMPARE(Clipboard(), QStringLiteral("edited"));
   }
@@ -307,16 +309,16 @@ class ShowFileTest : public QObject {
   void hiddenItemIgnoresItsShortcut() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setFocus();
+    w.Text1()->setFocus();
     PressKey(Qt::Key_T);
-    QVERIFY(!w->ShowTags->isChecked());
+    QVERIFY(!w.Item("ShowTags")->isChecked());
     QVERIFY(w.store.ShowTagsOption.empty());
   }
 
   void helpKeyWorksAnywhereInTheWindow() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text2->setFocus();
+    w.Text2()->setFocus();
     PressKey(Qt::Key_F1, Qt::NoModifier);
     QCOMPARE(w.platform.Started.size(), 1);
     QCOMPARE(w.platform.Started.first().Arguments.value(0), QStringLiteral("--help-viewer"));
@@ -324,13 +326,13 @@ class ShowFileTest : public QObject {
 
   void aboutIsShownOnceAndRaised() {
     WindowUnderTest w;
-    w->About->trigger();
+    w.Item("About")->trigger();
     QWidget* first = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window->objectName() == QStringLiteral("About1") && window->isVisible()) first = window;
     }
     QVERIFY(first != nullptr);
-    w->About->trigger();
+    w.Item("About")->trigger();
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window->objectName() == QStringLiteral("About1") && window->isVisible()) {
         QCOMPARE(window, first);
@@ -341,9 +343,9 @@ class ShowFileTest : public QObject {
   void closeEndsEveryWindow() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->About->trigger();
-    w->OpenFile->trigger();
-    w->Close->trigger();
+    w.Item("About")->trigger();
+    w.Item("OpenFile")->trigger();
+    w.Item("Close")->trigger();
     QTest::qWait(0);
     for (QWidget* window : QApplication::topLevelWidgets()) {
       QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
@@ -380,16 +382,16 @@ class ShowFileTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, message);
     WindowUnderTest w;
-    w->Text1->setPlainText(QStringLiteral("shown"));
-    w->Label2->setText(QStringLiteral("Converted:"));
+    w.Text1()->setPlainText(QStringLiteral("shown"));
+    w.Label2()->setText(QStringLiteral("Converted:"));
     QApplication::clipboard()->clear();
     if (command == QStringLiteral("Command3"))
-      w->Command3->click();
+      w.Command3()->click();
     else
-      w->PasteAsAll->trigger();
+      w.Item("PasteAsAll")->trigger();
     QCOMPARE(w.platform.Messages, QStringList{message});
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("shown"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("shown"));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
     QVERIFY(!w.store.TextConverted);
   }
 
@@ -406,29 +408,29 @@ class ShowFileTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, statusBefore);
     WindowUnderTest w;
-    w->Label2->setText(QStringLiteral("Unconverted:"));
+    w.Label2()->setText(QStringLiteral("Unconverted:"));
     w.store.WorkText = U"old";
     // The status label as the conversion found it, seen through a refusal.
     SetClipboard(QString(32701, QLatin1Char('a')));
     if (command == QStringLiteral("Command3"))
-      w->Command3->click();
+      w.Command3()->click();
     else
-      w->PasteAsAll->trigger();
+      w.Item("PasteAsAll")->trigger();
     QCOMPARE(
         w.platform.Messages,
         QStringList{QStringLiteral("Text too long: 32701 char.\nMax. text length: 32700 char.")});
-    QCOMPARE(w->Label2->text(), statusBefore);
-    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(w.Label2()->text(), statusBefore);
+    QCOMPARE(w.Text1()->toPlainText(), QString());
     QCOMPARE(Clipboard(), QString(32701, QLatin1Char('a')));
 
     SetClipboard(QString(32700, QLatin1Char('b')));
     if (command == QStringLiteral("Command3"))
-      w->Command3->click();
+      w.Command3()->click();
     else
-      w->PasteAsAll->trigger();
-    QCOMPARE(w->Text1->toPlainText(), QString(32700, QLatin1Char('b')));
-    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
-    QCOMPARE(w->Label1->text(), EditingHint);
+      w.Item("PasteAsAll")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), QString(32700, QLatin1Char('b')));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
+    QCOMPARE(w.Label1()->text(), EditingHint);
     QCOMPARE(ToQString(w.store.UnconvertedText), QString(32700, QLatin1Char('b')));
     QVERIFY(w.store.TextConverted);
     QCOMPARE(Clipboard(), QString(32700, QLatin1Char('b')));
@@ -438,30 +440,30 @@ class ShowFileTest : public QObject {
   // clipboard, which the text area's mirror has given the converted text.
   void htmlButtonThenRestoreTakesTheClipboard() {
     WindowUnderTest w;
-    w->HTML->trigger();
+    w.Item("HTML")->trigger();
     SetClipboard(QStringLiteral("page text"));
-    w->Command3->click();
-    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    w.Command3()->click();
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("page text"));
     QVERIFY(!w.store.TextConverted);
-    const QString converted = w->Text1->toPlainText();
+    const QString converted = w.Text1()->toPlainText();
     QCOMPARE(Clipboard(), converted);
-    w->ShowClip->trigger();
+    w.Item("ShowClip")->trigger();
     QCOMPARE(ToQString(w.store.UnconvertedText), converted);
-    QCOMPARE(w->Text1->toPlainText(), converted);
-    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QCOMPARE(w.Text1()->toPlainText(), converted);
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
   }
 
   void restoreUnconvertedAfterATxtConversion() {
     WindowUnderTest w;
     SetClipboard(QStringLiteral("Original text"));
-    w->PasteAsAll->trigger();
-    w->Text1->setPlainText(QStringLiteral("edited result"));
+    w.Item("PasteAsAll")->trigger();
+    w.Text1()->setPlainText(QStringLiteral("edited result"));
     for (int time = 0; time < 2; ++time) {
-      w->ShowClip->trigger();
-      QCOMPARE(w->Text1->toPlainText(), QStringLiteral("Original text"));
+      w.Item("ShowClip")->trigger();
+      QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("Original text"));
       QCOMPARE(Clipboard(), QStringLiteral("Original text"));
-      QCOMPARE(w->Label2->text(), QStringLiteral("Unconverted:"));
+      QCOMPARE(w.Label2()->text(), QStringLiteral("Unconverted:"));
       QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("Original text"));
     }
   }
@@ -469,81 +471,81 @@ class ShowFileTest : public QObject {
   void copyAllMakesTheEditedTextTheUnconvertedText() {
     WindowUnderTest w;
     SetClipboard(QStringLiteral("first"));
-    w->PasteAsAll->trigger();
-    w->Text1->setPlainText(QStringLiteral("first, edited"));
+    w.Item("PasteAsAll")->trigger();
+    w.Text1()->setPlainText(QStringLiteral("first, edited"));
     SetClipboard(QStringLiteral("elsewhere"));
-    w->CopyToClip->trigger();
+    w.Item("CopyToClip")->trigger();
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("first, edited"));
     QCOMPARE(Clipboard(), QStringLiteral("first, edited"));
-    w->RemAll->trigger();
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("first, edited"));
-    w->Text1->clear();
-    w->CopyToClip->trigger();
+    w.Item("RemAll")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("first, edited"));
+    w.Text1()->clear();
+    w.Item("CopyToClip")->trigger();
     QCOMPARE(Clipboard(), QString());
   }
 
   void everyEditReachesTheClipboard() {
     WindowUnderTest w;
-    w->Text1->setPlainText(QStringLiteral("abc"));
+    w.Text1()->setPlainText(QStringLiteral("abc"));
     SetClipboard(QStringLiteral("elsewhere"));
-    QTest::keyClicks(w->Text1, QStringLiteral("x"));
+    QTest::keyClicks(w.Text1(), QStringLiteral("x"));
     QCOMPARE(Clipboard(), QStringLiteral("xabc"));
-    w->Text1->clear();
+    w.Text1()->clear();
     QCOMPARE(Clipboard(), QStringLiteral("xabc"));
   }
 
   void newStartsAfresh() {
     WindowUnderTest w;
     SetClipboard(QStringLiteral("Some text"));
-    w->PasteAsAll->trigger();
-    w->Check1->click();
-    w->new_->trigger();
-    QVERIFY(!w->Check1->isChecked());
-    QVERIFY(!w->Command3->isHidden());
-    QCOMPARE(w->PasteAsAll->text(), QStringLiteral("Convert Clipboard"));
-    QCOMPARE(w->Label1->text(), QString());
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
-    QCOMPARE(w->Text1->toPlainText(), QString());
+    w.Item("PasteAsAll")->trigger();
+    w.Check1()->click();
+    w.Item("new")->trigger();
+    QVERIFY(!w.Check1()->isChecked());
+    QVERIFY(!w.Command3()->isHidden());
+    QCOMPARE(w.Item("PasteAsAll")->text(), QStringLiteral("Convert Clipboard"));
+    QCOMPARE(w.Label1()->text(), QString());
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
+    QCOMPARE(w.Text1()->toPlainText(), QString());
     QVERIFY(w.store.WorkText.empty());
     QVERIFY(w.store.UnconvertedText.empty());
     QVERIFY(!w.store.TextConverted);
     QCOMPARE(Clipboard(), QStringLiteral("Some text"));
-    w->HTML->trigger();
-    w->new_->trigger();
-    QCOMPARE(w->Label2->text(), QStringLiteral("HTML mode"));
+    w.Item("HTML")->trigger();
+    w.Item("new")->trigger();
+    QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));
   }
 
   void markedTextWithNothingMarked() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setPlainText(QStringLiteral("nothing selected here"));
-    w->Check1->click();
-    w->Text1->setFocus();
+    w.Text1()->setPlainText(QStringLiteral("nothing selected here"));
+    w.Check1()->click();
+    w.Text1()->setFocus();
     SetClipboard(QStringLiteral("earlier"));
     PressKey(Qt::Key_B);
     QCOMPARE(w.platform.Beeps, 1);
     QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("No text marked!")});
     QCOMPARE(Clipboard(), QStringLiteral("earlier"));
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("nothing selected here"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("nothing selected here"));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
   }
 
   void markedTextIsConvertedInPlace() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setPlainText(QStringLiteral("alpha beta gamma"));
-    w->Check1->click();
-    w->Text1->setFocus();
-    SelectInTextArea(w->Text1, 6, 4);
+    w.Text1()->setPlainText(QStringLiteral("alpha beta gamma"));
+    w.Check1()->click();
+    w.Text1()->setFocus();
+    SelectInTextArea(w.Text1(), 6, 4);
     SetClipboard(QStringLiteral("clipboard text"));
     PressKey(Qt::Key_B);
     QVERIFY(w.platform.Messages.isEmpty());
     QCOMPARE(ToQString(w.store.ConvertedText), QStringLiteral("beta"));
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("alpha beta gamma"));
     QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("alpha beta gamma"));
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("clipboard text"));
     QCOMPARE(Clipboard(), QStringLiteral("alpha beta gamma"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("Converted:"));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
     QVERIFY(!w.store.MarkedConversion);
   }
 
@@ -551,14 +553,14 @@ class ShowFileTest : public QObject {
   void markedLinesAreReflowedInPlace_needsEngine() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w->Text1->setPlainText(QStringLiteral("Keep\nthis\nand\nthat"));
-    w->Check1->click();
-    w->Text1->setFocus();
-    SelectInTextArea(w->Text1, 10, 8);
+    w.Text1()->setPlainText(QStringLiteral("Keep\nthis\nand\nthat"));
+    w.Check1()->click();
+    w.Text1()->setFocus();
+    SelectInTextArea(w.Text1(), 10, 8);
     SetClipboard(QStringLiteral("clipboard text"));
     PressKey(Qt::Key_B);
     QCOMPARE(ToQString(w.store.ConvertedText), QStringLiteral("and that"));
-    QCOMPARE(w->Text1->toPlainText(), QStringLiteral("Keep\nthis\nand that"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("Keep\nthis\nand that"));
     QCOMPARE(Clipboard(), QStringLiteral("Keep\nthis\nand that"));
   }
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "fonts.h"
 #include "qttext.h"
 #include "window.h"
 #include "windowfixture.h"
@@ -96,6 +97,7 @@ class StartupTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { InstallFontSubstitutes(); }
   void init() { QApplication::clipboard()->clear(); }
 
   void emptyCommandLine() {
@@ -106,12 +108,12 @@ class StartupTest : public QObject {
     QVERIFY(w.platform.Messages.isEmpty());
     QCOMPARE(Settings(w.store), DefaultsWith(QString()));
     QCOMPARE(Checked(w), (QStringList{"RemInt", "CapNLAfter", "NrAfter"}));
-    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to &Defaults"));
-    QCOMPARE(w->Label1->text(), Greeting);
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
-    QVERIFY(!w->ShowTags->isVisible());
-    QVERIFY(w->MonoSpace->isEnabled());
-    QCOMPARE(w->Text1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w.Label1()->text(), Greeting);
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
+    QVERIFY(!w.Item("ShowTags")->isVisible());
+    QVERIFY(w.Item("MonoSpace")->isEnabled());
+    QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(ToQString(w.store.DefaultPrestring), QStringLiteral(">"));
     QVERIFY(w.store.CommandOptions.empty());
     QVERIFY(!w.store.QuietMode);
@@ -145,10 +147,10 @@ class StartupTest : public QObject {
     QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
     QCOMPARE(PlainQString(w.store.WorkText), loaded);
     QCOMPARE(w.store.TextConverted, !loaded.isEmpty());
-    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(w.Text1()->toPlainText(), QString());
     QCOMPARE(Settings(w.store), DefaultsWith(QString()));
-    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to &Defaults"));
-    QCOMPARE(w->Label1->text(), Greeting);
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w.Label1()->text(), Greeting);
   }
 
   void namedFileThatCannotBeRead_data() {
@@ -168,7 +170,7 @@ class StartupTest : public QObject {
                                               QStringLiteral(". Check file name and path.")});
     QVERIFY(w.store.UnconvertedText.empty());
     QVERIFY(!w.store.TextConverted);
-    QCOMPARE(w->Label1->text(), Greeting);
+    QCOMPARE(w.Label1()->text(), Greeting);
   }
 
   void commandLines_needsEngine_data() {
@@ -228,26 +230,26 @@ class StartupTest : public QObject {
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(Settings(w.store), DefaultsWith(settings));
     QCOMPARE(Checked(w), checked);
-    QCOMPARE(w->Text2->text(), prestringBox);
+    QCOMPARE(w.Text2()->text(), prestringBox);
     QCOMPARE(ToQString(w.store.DefaultPrestring), prestringBox);
     QCOMPARE(ToQString(w.store.UnconvertedText),
              fileLoaded ? QStringLiteral("Some mail") : QString());
-    QCOMPARE(w->Text1->toPlainText(), QString());
+    QCOMPARE(w.Text1()->toPlainText(), QString());
     const bool withOptions = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
       return a.startsWith(QLatin1Char('/'));
     });
-    QCOMPARE(w->ToDefaults->text(), withOptions ? QStringLiteral("Reset to Your &Defaults")
-                                                : QStringLiteral("Reset to &Defaults"));
-    QCOMPARE(w->Label2->text(), html ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode"));
-    QCOMPARE(w->OpenFile->text(),
+    QCOMPARE(w.Item("ToDefaults")->text(), withOptions ? QStringLiteral("Reset to Your &Defaults")
+                                                       : QStringLiteral("Reset to &Defaults"));
+    QCOMPARE(w.Label2()->text(), html ? QStringLiteral("HTML mode") : QStringLiteral("TXT mode"));
+    QCOMPARE(w.Item("OpenFile")->text(),
              html ? QStringLiteral("Open .HTM file") : QStringLiteral("&Open TXT file"));
-    QCOMPARE(w->ShowTags->isVisible(), html);
-    QCOMPARE(w->Check1->isHidden(), html);
-    QCOMPARE(w->Text2->isHidden(), html);
+    QCOMPARE(w.Item("ShowTags")->isVisible(), html);
+    QCOMPARE(w.Check1()->isHidden(), html);
+    QCOMPARE(w.Text2()->isHidden(), html);
     for (const char* name : {"PreHead", "CapHead", "NrStart", "short"}) {
       QCOMPARE(w.Item(name)->isVisible(), !html);
     }
-    QVERIFY(w->KeepTABs->isVisible());
+    QVERIFY(w.Item("KeepTABs")->isVisible());
     QVERIFY(!w->isVisible());
   }
 
@@ -289,31 +291,31 @@ class StartupTest : public QObject {
     WindowUnderTest w;
     w.platform.CommandArguments = {path, "/C", "'|'"};
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
-    w->new_->trigger();
-    w->NoCapNL->trigger();
-    w->HTML->trigger();
-    w->Text2->setText(QStringLiteral("#"));
-    w->ToDefaults->trigger();
+    w.Item("new")->trigger();
+    w.Item("NoCapNL")->trigger();
+    w.Item("HTML")->trigger();
+    w.Text2()->setText(QStringLiteral("#"));
+    w.Item("ToDefaults")->trigger();
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("CapMode=K ShowTagsOption=n")));
     QCOMPARE(Checked(w), (QStringList{"RemInt", "NLatCaps", "NrAfter"}));
-    QCOMPARE(w->CapHead->title(), QStringLiteral("&CAP at line start: Keep NL before"));
-    QCOMPARE(w->PreHead->title(), QStringLiteral("&Prestrings:          Keep first"));
-    QCOMPARE(w->Text2->text(), QStringLiteral("|"));
+    QCOMPARE(w.Menu("CapHead")->title(), QStringLiteral("&CAP at line start: Keep NL before"));
+    QCOMPARE(w.Menu("PreHead")->title(), QStringLiteral("&Prestrings:          Keep first"));
+    QCOMPARE(w.Text2()->text(), QStringLiteral("|"));
     QCOMPARE(ToQString(w.store.UnconvertedText), QStringLiteral("Some mail"));
     QVERIFY(w.store.TextConverted);
-    QCOMPARE(w->Text1->toPlainText(), QString());
-    QCOMPARE(w->ToDefaults->text(), QStringLiteral("Reset to Your &Defaults"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("TXT mode"));
+    QCOMPARE(w.Text1()->toPlainText(), QString());
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to Your &Defaults"));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
   }
 
   void resetAfterAStartInHtmlMode_needsEngine() {
     WindowUnderTest w;
     w.platform.CommandArguments = {"nowhere.txt", "/H"};
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
-    w->ToDefaults->trigger();
+    w.Item("ToDefaults")->trigger();
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y")));
-    QCOMPARE(w->Label2->text(), QStringLiteral("HTML mode"));
-    QVERIFY(w->ShowTags->isVisible() && w->ShowTags->isChecked());
+    QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));
+    QVERIFY(w.Item("ShowTags")->isVisible() && w.Item("ShowTags")->isChecked());
     const QString missing = QStringLiteral("Can't find nowhere.txt. Check file name and path.");
     QCOMPARE(w.platform.Messages, (QStringList{missing, missing}));
   }

@@ -4,8 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -30,8 +36,25 @@ struct WindowUnderTest {
     return QTest::qWaitForWindowActive(window.get());
   }
 
+  // A control of the window's client area, by name.
+  template <typename Control = QWidget>
+  Control* Find(const char* name) {
+    return window->centralWidget()->findChild<Control*>(QString::fromLatin1(name));
+  }
+  QPlainTextEdit* Text1() { return Find<QPlainTextEdit>("Text1"); }
+  QLineEdit* Text2() { return Find<QLineEdit>("Text2"); }
+  QLabel* Label1() { return Find<QLabel>("Label1"); }
+  QLabel* Label2() { return Find<QLabel>("Label2"); }
+  QLabel* Label3() { return Find<QLabel>("Label3"); }
+  QLabel* Label5() { return Find<QLabel>("Label5"); }
+  QPushButton* Command3() { return Find<QPushButton>("Command3"); }
+  QCheckBox* Check1() { return Find<QCheckBox>("Check1"); }
+  QFrame* Line1() { return Find<QFrame>("Line1"); }
+
   // A menu item or the item that opens a submenu, by name.
   QAction* Item(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+  // A submenu, by name.
+  QMenu* Menu(const char* name) { return window->findChild<QMenu*>(QString::fromLatin1(name)); }
 };
 
 inline QString Clipboard() {
