@@ -28,6 +28,8 @@ struct BatchRow {
   std::string Out;
   std::string Err;
   int Status;
+  // A file that standard output goes to instead of being caught; Out is then "".
+  const char* OutputFile = nullptr;
 };
 
 // The files the rows read, in a directory of their own.
@@ -66,11 +68,18 @@ struct Result {
   int Status;
 };
 
-Result RunCommand(const std::vector<std::string>& args, std::istream& in) {
-  std::ostringstream out;
+Result RunCommand(const std::vector<std::string>& args, std::istream& in,
+                  const char* outputFile = nullptr) {
+  std::ostringstream caught;
+  std::ofstream file;
+  if (outputFile != nullptr) {
+    file.open(outputFile, std::ios::binary);
+    EXPECT_TRUE(file.is_open()) << outputFile;
+  }
+  std::ostream& out = outputFile != nullptr ? static_cast<std::ostream&>(file) : caught;
   std::ostringstream err;
   const int status = RunBatch(args, in, out, err, {});
-  return {out.str(), err.str(), status};
+  return {caught.str(), err.str(), status};
 }
 
 void RunRows(const std::vector<BatchRow>& rows) {
@@ -79,7 +88,7 @@ void RunRows(const std::vector<BatchRow>& rows) {
     std::vector<std::string> args;
     for (const std::string& arg : row.Args) args.push_back(files.Expand(arg));
     std::istringstream in(row.Input);
-    const Result result = RunCommand(args, in);
+    const Result result = RunCommand(args, in, row.OutputFile);
     EXPECT_EQ(result.Out, files.Expand(row.Out)) << row.Name;
     EXPECT_EQ(result.Err, files.Expand(row.Err)) << row.Name;
     EXPECT_EQ(result.Status, row.Status) << row.Name;
@@ -150,6 +159,13 @@ TEST(Batch, ConvertsAsTheRowsSay) {
       {"QuietLetterIsIgnored", {"--convert", "/QX"}, "caf=E9", "caf\xC3\xA9", "", 0},
       {"HtmlDecodesCharacterCodes", {"--convert", "/hX"}, "caf=E9", "caf\xC3\xA9", "", 0},
       {"HtmlLeavesLineBreakCodes", {"--convert", "/hX"}, "a=0Db", "a=0Db", "", 0},
+      {"FullStandardOutput",
+       {"--convert", "{dir}/note.txt"},
+       "",
+       "",
+       "sorvane: cannot write standard output.\n",
+       1,
+       "/dev/full"},
       {"Version", {"--version"}, "", "sorvane 1.0.4\n", "", 0},
   });
 }

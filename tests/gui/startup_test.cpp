@@ -63,8 +63,8 @@ QString DefaultsWith(const QString& changes) {
       "HexOption= ShowTagsOption=");
   for (const QString& change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = change.section(QLatin1Char('='), 0, 0);
-    const int start = settings.indexOf(name + QLatin1Char('='));
-    const int end = settings.indexOf(QLatin1Char(' '), start);
+    const qsizetype start = settings.indexOf(name + QLatin1Char('='));
+    const qsizetype end = settings.indexOf(QLatin1Char(' '), start);
     settings.replace(start, (end < 0 ? settings.size() : end) - start, change);
   }
   return settings;
