@@ -2,16 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "hexcodes.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
-Text Repeat(const Text& piece, size_t count) {
-  Text text;
-  text.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
+using testing::Repeat;
 
 void BM_HexCodesMailText(benchmark::State& state) {
   const Text source =

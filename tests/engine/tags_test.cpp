@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "casefile.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
-
-// The list marker character and the option marker, made visible for the case files.
-Text Visible(Text text) {
-  for (char32_t& ch : text) {
-    if (ch == AnsiChar(157)) ch = U'●';
-    if (ch == AnsiChar(141)) ch = U'◇';
-  }
-  return text;
-}
+using testing::Visible;
 
 Text Flag(bool value) {
   return value ? U"y" : U"n";
