@@ -18,7 +18,7 @@ void BM_HexCodesMailText(benchmark::State& state) {
     DecodeHexCodesTxt(text, U">");
     benchmark::DoNotOptimize(text);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_HexCodesMailText)->Range(1 << 10, 1 << 16);
 

@@ -91,7 +91,7 @@ TEST_P(HostileBatch, ConvertsToTheExactOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileBatch, ::testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
 }  // namespace sorvane
