@@ -47,19 +47,20 @@ TEST(Reflow, LongestLineCountsCharactersPlusTwo) {
 
 TEST(Reflow, LinesOfAThousandPrestrings) {
   const Text quote = Repeat(U"> ", 1000);
+  const Text input = quote + U"one\r\n" + quote + U"two\r\n";
   struct Row {
     std::string mode;
     Text expected;
   } rows[] = {
       {"L", quote + U"one two\r\n"},
       {"R", U"one two\r\n"},
-      {"K", quote + U"one\r\n" + quote + U"two\r\n"},
+      {"K", input},
   };
   for (const Row& row : rows) {
     Store store;
     store.Prestring.push_back(U'>');
     store.PrestringMode = row.mode;
-    Text text = quote + U"one\r\n" + quote + U"two\r\n";
+    Text text = input;
     Reflow(text, store);
     EXPECT_EQ(text, row.expected) << row.mode;
   }

@@ -38,8 +38,8 @@ TagRenderState StateFor(const Case& c) {
 Text Indications(const RenderedTag& tag, const TagRenderState& before,
                  const TagRenderState& after) {
   std::vector<Text> words;
-  if (tag.Indent) words.push_back(U"indent");
-  if (tag.EndsLine) words.push_back(U"endsline");
+  if (tag.Indent) words.emplace_back(U"indent");
+  if (tag.EndsLine) words.emplace_back(U"endsline");
   if (after.InScript != before.InScript) words.push_back(U"InScript=" + Flag(after.InScript));
   if (after.ListLevel != before.ListLevel) {
     words.push_back(U"ListLevel=" + DecimalText(after.ListLevel));

@@ -178,7 +178,7 @@ Store StoreFor(const Case& testCase) {
 }
 
 void RegisterCases(const std::string& suite, const std::string& fileName,
-                   std::function<Text(const Case&)> run) {
+                   const std::function<Text(const Case&)>& run) {
   for (const Case& c : ReadCaseFile(fileName)) {
     ::testing::RegisterTest(suite.c_str(), c.Name.c_str(), nullptr, nullptr, c.File.c_str(), c.Line,
                             [c, run]() -> ::testing::Test* {

@@ -60,6 +60,6 @@ Store StoreFor(const Case& testCase);
 
 // Registers one test per case of `fileName` in `suite`; `run` gives the actual output.
 void RegisterCases(const std::string& suite, const std::string& fileName,
-                   std::function<Text(const Case&)> run);
+                   const std::function<Text(const Case&)>& run);
 
 }  // namespace sorvane::testing
