@@ -44,6 +44,11 @@ format:
 format-check:
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
+# clang-tidy with the checks of .clang-tidy over the sources the build compiles.
+.PHONY: lint
+lint: build
+	bash scripts/lint.sh $(BUILD) $(JOBS)
+
 bench: build
 	./$(BUILD)/bin/sorvane_bench
 	bash bench/compare.sh ./$(BUILD)/bin/sorvane

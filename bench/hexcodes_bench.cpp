@@ -2,16 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "hexcodes.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
-Text Repeat(const Text& piece, size_t count) {
-  Text text;
-  text.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
+using testing::Repeat;
 
 void BM_HexCodesMailText(benchmark::State& state) {
   const Text source =
@@ -22,7 +18,7 @@ void BM_HexCodesMailText(benchmark::State& state) {
     DecodeHexCodesTxt(text, U">");
     benchmark::DoNotOptimize(text);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_HexCodesMailText)->Range(1 << 10, 1 << 16);
 

@@ -42,16 +42,18 @@ void Render(benchmark::State& state, const Text& page) {
                           static_cast<int64_t>(page.size()));
 }
 
+constexpr size_t KiB = 1024;
+
 void BM_HtmlToText30KB(benchmark::State& state) {
-  Render(state, Page(30 * 1024));
+  Render(state, Page(30 * KiB));
 }
 void BM_HtmlToText1MB(benchmark::State& state) {
-  Render(state, Page(1024 * 1024));
+  Render(state, Page(KiB * KiB));
 }
 // A "<" near the start that no ">" follows: every later line joins its tag text.
 void BM_HtmlToTextUnclosedTag1MB(benchmark::State& state) {
   Text page = U"text <a href=\r\n";
-  while (page.size() < 1024 * 1024) page += U"  plain words &amp; more words, line after line\r\n";
+  while (page.size() < KiB * KiB) page += U"  plain words &amp; more words, line after line\r\n";
   Render(state, page);
 }
 

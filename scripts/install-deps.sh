@@ -10,7 +10,7 @@ packages=(
   fonts-liberation
   xvfb xauth xclip x11-utils xdotool
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  clang-format
+  clang-format clang-tidy
 )
 if [ "${SORVANE_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$SORVANE_EXTRA_PACKAGES"

@@ -4,19 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "testfiles.h"
+
 namespace sorvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // "{dir}" in an argument or an expected text stands for the directory of the row files.
 constexpr const char* DirToken = "{dir}";
@@ -35,31 +31,23 @@ struct BatchRow {
 // The files the rows read, in a directory of their own.
 class RowFiles {
  public:
-  RowFiles()
-      : dir_(fs::path(::testing::TempDir()) / ("sorvane_batch_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-    Write("note.txt", "Hello world\n");
-    Write("my mail.txt", "two words\n");
-    Write("latin1.txt", "caf\xE9 cr\xE8me\n");
-    Write("hex.txt", "caf=E9 cr=E8me\r\n");
-    Write("greek.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
-  }
-  ~RowFiles() {
-    std::error_code error;
-    fs::remove_all(dir_, error);
+  RowFiles() {
+    testing::WriteFileBytes(dir_ / "note.txt", "Hello world\n");
+    testing::WriteFileBytes(dir_ / "my mail.txt", "two words\n");
+    testing::WriteFileBytes(dir_ / "latin1.txt", "caf\xE9 cr\xE8me\n");
+    testing::WriteFileBytes(dir_ / "hex.txt", "caf=E9 cr=E8me\r\n");
+    testing::WriteFileBytes(dir_ / "greek.txt",
+                            "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
   }
   std::string Expand(std::string text) const {
     for (size_t pos; (pos = text.find(DirToken)) != std::string::npos;) {
-      text.replace(pos, std::string(DirToken).size(), dir_.string());
+      text.replace(pos, std::string(DirToken).size(), dir_.Path().string());
     }
     return text;
   }
 
  private:
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  fs::path dir_;
+  const testing::ScratchDirectory dir_{"sorvane-batch"};
 };
 
 struct Result {

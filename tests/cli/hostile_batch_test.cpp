@@ -2,21 +2,22 @@
 // sizes far beyond what the window takes. Each row gives the input, read from standard input or
 // from a file, and the exact output; every row must end cleanly with nothing on standard error.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch.h"
+#include "testfiles.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing::Repeat;
 
 struct HostileRow {
   const char* Name;
@@ -26,11 +27,9 @@ struct HostileRow {
   std::string Out;
 };
 
-std::string Repeat(const std::string& piece, size_t times) {
-  std::string text;
-  text.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) text += piece;
-  return text;
+// A row shows as its name, in test names and failure messages alike.
+void PrintTo(const HostileRow& row, std::ostream* out) {
+  *out << row.Name;
 }
 
 const std::string Bom = "\xEF\xBB\xBF";
@@ -64,25 +63,16 @@ std::vector<HostileRow> Rows() {
 
 class HostileBatch : public ::testing::TestWithParam<HostileRow> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = fs::path(::testing::TempDir()) / ("sorvane_hostile_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  static void TearDownTestSuite() {
-    std::error_code error;
-    fs::remove_all(dir_, error);
-  }
-  static fs::path dir_;
+  const testing::ScratchDirectory dir_{"sorvane-hostile"};
 };
-fs::path HostileBatch::dir_;
 
 TEST_P(HostileBatch, ConvertsToTheExactOutput) {
   const HostileRow& row = GetParam();
   std::vector<std::string> args{"--convert"};
   std::istringstream in;
   if (row.FromFile) {
-    const fs::path file = dir_ / (std::string(row.Name) + ".txt");
-    std::ofstream(file, std::ios::binary) << row.Input;
+    const auto file = dir_ / (std::string(row.Name) + ".txt");
+    testing::WriteFileBytes(file, row.Input);
     args.push_back(file.string());
   } else {
     in.str(row.Input);
@@ -101,7 +91,7 @@ TEST_P(HostileBatch, ConvertsToTheExactOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileBatch, ::testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
 }  // namespace sorvane

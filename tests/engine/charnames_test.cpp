@@ -5,22 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "testfiles.h"
 
 namespace sorvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadTableFile;
+using testing::WriteFileBytes;
 
 CharacterNameTable Read(const std::string& bytes) {
   CharacterNameTable table;
@@ -33,7 +27,7 @@ std::optional<Text> Lookup(const CharacterNameTable& table, const Text& name) {
 }
 
 TEST(CharacterNames, RecordsOfTheSmallTable) {
-  const auto table = Read(ReadBytes(fs::path(SORVANE_FIXTURES_DIR) / "charnames-small.dat"));
+  const auto table = ReadTableFile(fs::path(SORVANE_FIXTURES_DIR) / "charnames-small.dat");
   EXPECT_EQ(Lookup(table, U"amp"), U"&");         // the first of two records wins
   EXPECT_EQ(Lookup(table, U"AMP"), U"A");         // names are case-sensitive
   EXPECT_EQ(Lookup(table, U"eacute"), U"é");      // blanks before and after plain fields go
@@ -96,7 +90,7 @@ TEST(CharacterNames, ReadingAgainReplacesTheTable) {
 
 // Every record of the shipped table gives one character.
 TEST(CharacterNames, ShippedTable) {
-  const auto table = Read(ReadBytes(fs::path(SORVANE_FIXTURES_DIR) / "../../data/alphatag.dat"));
+  const auto table = ReadTableFile(testing::ShippedTablePath());
   ASSERT_FALSE(table.Names.empty());
   for (size_t i = 0; i < table.Names.size(); ++i) {
     EXPECT_EQ(table.Values[i].size(), 1u) << EncodeUtf8(table.Names[i]);
@@ -119,44 +113,36 @@ class CharacterNameFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    root_ =
-        fs::temp_directory_path() /
-        ("sorvane-charnames-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "first");
     fs::create_directories(root_ / "second");
     fs::current_path(root_ / "work");
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   std::vector<std::string> Directories() const {
     return {(root_ / "missing").string(), (root_ / "first").string(), (root_ / "second").string()};
   }
 
   fs::path previous_;
-  fs::path root_;
+  const testing::ScratchDirectory root_{"sorvane-charnames"};
 };
 
 TEST_F(CharacterNameFiles, CurrentDirectoryComesFirst) {
-  WriteBytes(root_ / "work" / CharacterNameFileName, "x,c\r\n");
-  WriteBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
+  WriteFileBytes(root_ / "work" / CharacterNameFileName, "x,c\r\n");
+  WriteFileBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
   CharacterNameTable table;
   EXPECT_TRUE(LoadCharacterNames(table, Directories()));
   EXPECT_EQ(Lookup(table, U"x"), U"c");
 }
 
 TEST_F(CharacterNameFiles, DataDirectoriesInOrder) {
-  WriteBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
-  WriteBytes(root_ / "second" / CharacterNameFileName, "x,2\r\n");
+  WriteFileBytes(root_ / "first" / CharacterNameFileName, "x,1\r\n");
+  WriteFileBytes(root_ / "second" / CharacterNameFileName, "x,2\r\n");
   CharacterNameTable table;
   EXPECT_TRUE(LoadCharacterNames(table, Directories()));
   EXPECT_EQ(Lookup(table, U"x"), U"1");
   // The file is read afresh at every load.
-  WriteBytes(root_ / "first" / CharacterNameFileName, "x,9\r\n");
+  WriteFileBytes(root_ / "first" / CharacterNameFileName, "x,9\r\n");
   EXPECT_TRUE(LoadCharacterNames(table, Directories()));
   EXPECT_EQ(Lookup(table, U"x"), U"9");
 }

@@ -167,7 +167,7 @@ TEST_F(Driver, MarkedTextIsConvertedAndPastedOverTheSelection) {
 }
 
 // The marked part is a text of its own: its two lines are joined, the rest stays as it was.
-TEST_F(Driver, MarkedLinesAreReflowedAlone_needsEngine) {
+TEST_F(Driver, MarkedLinesAreReflowedAlone) {
   host.Marked = true;
   host.Area = U"Keep\r\nthis\r\nand\r\nthat";
   host.SelectionStart = 12;  // "and\r\nthat"

@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "casefile.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
+using testing::Repeat;
 
 const bool registered = [] {
-  testing::RegisterCases("HexCodes", "hexcodes.txt", [](const Case& c) {
+  testing::RegisterCases("HexCodeCases", "hexcodes.txt", [](const Case& c) {
     Text text = c.Input;
     if (c.Setting("Variant") == U"HTML") {
       DecodeHexCodesHtml(text);
@@ -23,13 +25,6 @@ const bool registered = [] {
   });
   return true;
 }();
-
-Text Repeat(const Text& piece, size_t count) {
-  Text text;
-  text.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
 
 constexpr size_t ManyLines = 100000;
 

@@ -7,19 +7,15 @@
 #include "html.h"
 #include "reflow.h"
 #include "store.h"
+#include "testtext.h"
 #include "text.h"
 
 namespace sorvane {
 namespace {
 
-constexpr size_t OneMegabyte = 1 << 20;
+using testing::Repeat;
 
-Text Repeat(const Text& piece, size_t times) {
-  Text text;
-  text.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) text += piece;
-  return text;
-}
+constexpr size_t OneMegabyte = 1 << 20;
 
 Text Reflowed(Text text, const Store& store = Store()) {
   Store withPrestring = store;

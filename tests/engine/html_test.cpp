@@ -3,44 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "casefile.h"
+#include "testfiles.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
-
-CharacterNameTable TableFile(const std::string& path) {
-  std::ifstream in(std::string(SORVANE_FIXTURES_DIR) + "/" + path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  CharacterNameTable table;
-  ReadCharacterNames(table, bytes);
-  return table;
-}
+using testing::Visible;
 
 const CharacterNameTable& ShippedTable() {
-  static const CharacterNameTable table = TableFile("../../data/alphatag.dat");
+  static const CharacterNameTable table = testing::ReadTableFile(testing::ShippedTablePath());
   return table;
 }
 
 const CharacterNameTable& SmallTable() {
-  static const CharacterNameTable table = TableFile("charnames-small.dat");
+  static const CharacterNameTable table =
+      testing::ReadTableFile(std::string(SORVANE_FIXTURES_DIR) + "/charnames-small.dat");
   return table;
-}
-
-// The list marker character, the option marker and the no-break space, made visible for the case
-// files.
-Text Visible(Text text) {
-  for (char32_t& ch : text) {
-    if (ch == AnsiChar(157)) ch = U'●';
-    if (ch == AnsiChar(141)) ch = U'◇';
-    if (ch == AnsiChar(160)) ch = U'⍽';
-  }
-  return text;
 }
 
 Text Convert(const Case& c, const Text& source) {

@@ -17,7 +17,7 @@ using testing::Case;
 constexpr char32_t NoticeMark = U'¶';
 
 const bool registered = [] {
-  testing::RegisterCases("LineBreaks", "linebreaks.txt", [](const Case& c) {
+  testing::RegisterCases("LineBreakCases", "linebreaks.txt", [](const Case& c) {
     Text text = c.Input;
     const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
     for (const Text& notice : LineBreakNotices(report, EncodeUtf8(c.Setting("DocMode")))) {

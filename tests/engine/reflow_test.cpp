@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "casefile.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
+using testing::Repeat;
 
 Text RunReflow(const Case& testCase) {
   Text text = testCase.Input;
@@ -24,15 +24,6 @@ Text RunReflow(const Case& testCase) {
   testing::RegisterCases("PrestringCases", "prestrings.txt", RunReflow);
   return true;
 }();
-
-// The pieces one after another, `times` times over.
-Text Repeat(std::initializer_list<Text> pieces, int times = 1) {
-  Text text;
-  for (int i = 0; i < times; ++i) {
-    for (const Text& piece : pieces) text += piece;
-  }
-  return text;
-}
 
 TEST(Reflow, LfBreaksGiveTheResultOfCrLfBreaks) {
   for (const char* file : {"reflow.txt", "prestrings.txt"}) {
@@ -55,20 +46,21 @@ TEST(Reflow, LongestLineCountsCharactersPlusTwo) {
 }
 
 TEST(Reflow, LinesOfAThousandPrestrings) {
-  const Text quote = Repeat({U"> "}, 1000);
+  const Text quote = Repeat(U"> ", 1000);
+  const Text input = quote + U"one\r\n" + quote + U"two\r\n";
   struct Row {
     std::string mode;
     Text expected;
   } rows[] = {
-      {"L", Repeat({quote, U"one two\r\n"})},
+      {"L", quote + U"one two\r\n"},
       {"R", U"one two\r\n"},
-      {"K", Repeat({quote, U"one\r\n", quote, U"two\r\n"})},
+      {"K", input},
   };
   for (const Row& row : rows) {
     Store store;
     store.Prestring.push_back(U'>');
     store.PrestringMode = row.mode;
-    Text text = Repeat({quote, U"one\r\n", quote, U"two\r\n"});
+    Text text = input;
     Reflow(text, store);
     EXPECT_EQ(text, row.expected) << row.mode;
   }

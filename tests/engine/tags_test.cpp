@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "casefile.h"
+#include "testtext.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
-
-// The list marker character and the option marker, made visible for the case files.
-Text Visible(Text text) {
-  for (char32_t& ch : text) {
-    if (ch == AnsiChar(157)) ch = U'●';
-    if (ch == AnsiChar(141)) ch = U'◇';
-  }
-  return text;
-}
+using testing::Visible;
 
 Text Flag(bool value) {
   return value ? U"y" : U"n";
@@ -45,8 +38,8 @@ TagRenderState StateFor(const Case& c) {
 Text Indications(const RenderedTag& tag, const TagRenderState& before,
                  const TagRenderState& after) {
   std::vector<Text> words;
-  if (tag.Indent) words.push_back(U"indent");
-  if (tag.EndsLine) words.push_back(U"endsline");
+  if (tag.Indent) words.emplace_back(U"indent");
+  if (tag.EndsLine) words.emplace_back(U"endsline");
   if (after.InScript != before.InScript) words.push_back(U"InScript=" + Flag(after.InScript));
   if (after.ListLevel != before.ListLevel) {
     words.push_back(U"ListLevel=" + DecimalText(after.ListLevel));

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,7 +23,11 @@ Text JoinLines(const std::vector<std::string>& lines, const Text& breakText) {
   return text;
 }
 
-std::string TestName(const std::string& title, int line) {
+// The title's letters and digits in camel case; the signs a title quotes as its subject are
+// spelt out: "an \"=\" at the end" gives "AnEqualsAtTheEnd".
+std::string TestName(const std::string& title) {
+  static const std::map<char, std::string> signs = {
+      {'=', "Equals"}, {'<', "LessThan"}, {'>', "GreaterThan"}, {'&', "Ampersand"}};
   std::string name;
   bool upper = true;
   for (char c : title) {
@@ -30,11 +35,11 @@ std::string TestName(const std::string& title, int line) {
       name.push_back(upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c);
       upper = false;
     } else {
+      if (const auto sign = signs.find(c); sign != signs.end()) name += sign->second;
       upper = true;
     }
-    if (name.size() >= 60) break;
   }
-  return "L" + std::to_string(line) + "_" + name;
+  return name;
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
@@ -88,7 +93,12 @@ std::vector<Case> ReadCaseFile(const std::string& fileName) {
   const std::string path = std::string(SORVANE_FIXTURES_DIR) + "/" + fileName;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read case file " + path);
+  return ReadCases(in, fileName);
+}
+
+std::vector<Case> ReadCases(std::istream& in, const std::string& fileName) {
   std::vector<Case> cases;
+  std::map<std::string, int> lineOfName;
   std::string line;
   int lineNumber = 0;
   enum class Section { None, Input, Expected } section = Section::None;
@@ -116,6 +126,14 @@ std::vector<Case> ReadCaseFile(const std::string& fileName) {
       c.Title = line.substr(line.find_first_not_of("# ") == std::string::npos
                                 ? line.size()
                                 : line.find_first_not_of("# "));
+      c.Name = TestName(c.Title);
+      const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+      if (c.Name.empty()) throw std::runtime_error(where + "the case has no name");
+      const auto [earlier, isNew] = lineOfName.emplace(c.Name, lineNumber);
+      if (!isNew) {
+        throw std::runtime_error(where + "the case name " + c.Name + " is already that of line " +
+                                 std::to_string(earlier->second));
+      }
       cases.push_back(c);
       section = Section::Input;
       continue;
@@ -160,10 +178,10 @@ Store StoreFor(const Case& testCase) {
 }
 
 void RegisterCases(const std::string& suite, const std::string& fileName,
-                   std::function<Text(const Case&)> run) {
+                   const std::function<Text(const Case&)>& run) {
   for (const Case& c : ReadCaseFile(fileName)) {
-    ::testing::RegisterTest(suite.c_str(), TestName(c.Title, c.Line).c_str(), nullptr, nullptr,
-                            c.File.c_str(), c.Line, [c, run]() -> ::testing::Test* {
+    ::testing::RegisterTest(suite.c_str(), c.Name.c_str(), nullptr, nullptr, c.File.c_str(), c.Line,
+                            [c, run]() -> ::testing::Test* {
                               struct CaseTest : ::testing::Test {
                                 CaseTest(Case testCase, std::function<Text(const Case&)> runner)
                                     : testCase_(std::move(testCase)), runner_(std::move(runner)) {}

@@ -10,9 +10,13 @@
 // Breaks=LF or Breaks=none); empty lines at the end of a section are dropped. Markers make the
 // invisible visible: "→" a tab, "␣" a blank, "⏎" a CR LF (at a line end: a final line break),
 // "␍" a lone CR, "␊" a lone LF. Lines starting with "#" before the first case are comments.
+//
+// A case's test name is its title in camel case, letters and digits only; two cases of one file
+// with the same name are refused, so that a name stays with its case wherever the case moves.
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@ struct Case {
   std::string File;
   int Line = 0;
   std::string Title;
+  std::string Name;  // the test name made from the title
   std::map<std::string, Text> Settings;
   Text Input;
   Text Expected;
@@ -35,8 +40,12 @@ struct Case {
   bool Has(const std::string& name) const { return Settings.count(name) != 0; }
 };
 
-// Reads a case file from the fixtures directory.
+// Reads a case file from the fixtures directory; throws when the file cannot be read or two of
+// its cases share a name.
 std::vector<Case> ReadCaseFile(const std::string& fileName);
+
+// Reads cases from `in`, which holds the file `fileName`.
+std::vector<Case> ReadCases(std::istream& in, const std::string& fileName);
 
 // Replaces the markers of a case text by the characters they stand for.
 Text Unmark(const std::string& utf8);
@@ -51,6 +60,6 @@ Store StoreFor(const Case& testCase);
 
 // Registers one test per case of `fileName` in `suite`; `run` gives the actual output.
 void RegisterCases(const std::string& suite, const std::string& fileName,
-                   std::function<Text(const Case&)> run);
+                   const std::function<Text(const Case&)>& run);
 
 }  // namespace sorvane::testing
