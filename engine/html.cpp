@@ -16,34 +16,8 @@ constexpr size_t MaxNumericReferenceDigits = 3;
 // The longest name between "&" and ";" that is looked up.
 constexpr size_t MaxReferenceNameLength = 10;
 
-constexpr bool IsScalarValue(long long code) {
-  return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-}
-
-// The character with number `code`: 0 to 255 from the ANSI code page, above that Unicode.
-char32_t CharacterWithCode(long long code) {
-  return code <= 255 ? AnsiChar(static_cast<int>(code)) : static_cast<char32_t>(code);
-}
-
-int DigitValue(char32_t ch, int base) {
-  int value = 99;
-  if (ch >= U'0' && ch <= U'9') value = static_cast<int>(ch - U'0');
-  if (ch >= U'a' && ch <= U'f') value = static_cast<int>(ch - U'a') + 10;
-  if (ch >= U'A' && ch <= U'F') value = static_cast<int>(ch - U'A') + 10;
-  return value < base ? value : -1;
-}
-
 bool IsHexMark(char32_t ch) {
   return ch == U'x' || ch == U'X';
-}
-
-// A letter in lower case: ASCII and the capitals of the ANSI code page.
-char32_t ToLower(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 32;
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 32;
-  if (ch == 0x160 || ch == 0x152 || ch == 0x17D) return ch + 1;  // Š Œ Ž
-  if (ch == 0x178) return 0xFF;                                  // Ÿ
-  return ch;
 }
 
 // The number written in a short numeric reference: blanks are passed over, a sign may lead,
@@ -170,7 +144,7 @@ class Scanner {
       }
       if (close == Text::npos) break;
       Text tagText = line.substr(open + 1, close - open - 1);
-      for (char32_t& ch : tagText) ch = ToLower(ch);
+      for (char32_t& ch : tagText) ch = ToLowerCase(ch);
       const RenderedTag rendered = RenderTag(tagText, state_, tagsShown_);
       done.append(line, at, open - at);
       done += rendered.Replacement;
