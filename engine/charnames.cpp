@@ -122,6 +122,7 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
   while (reader.Next(name)) {
     // A last record with a name and no value stands for an empty value.
     if (!reader.Next(value)) value.clear();
+    table.Index.emplace(name, table.Names.size());  // a name met again keeps its first entry
     table.Names.push_back(name);
     table.Values.push_back(ValueOf(value));
   }
@@ -145,10 +146,9 @@ bool LoadCharacterNames(CharacterNameTable& table,
 }
 
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name) {
-  for (size_t i = 0; i < table.Names.size() && i < table.Values.size(); ++i) {
-    if (table.Names[i] == name) return table.Values[i];
-  }
-  return std::nullopt;
+  const auto entry = table.Index.find(name);
+  if (entry == table.Index.end()) return std::nullopt;
+  return table.Values[entry->second];
 }
 
 }  // namespace sorvane
