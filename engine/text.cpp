@@ -159,9 +159,9 @@ std::string Encode(const Text& text, bool lfBreaks) {
   for (size_t i = 0; i < n; ++i) {
     const char32_t ch = text[i];
     if (ch < 0x80) {
-      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0 : 1;
+      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
     } else {
-      size += ch < 0x800 ? 2 : ch < 0x10000 || !IsScalarValue(ch) ? 3 : 4;
+      size += ch < 0x800 ? 2u : ch < 0x10000 || !IsScalarValue(ch) ? 3u : 4u;
     }
   }
   std::string bytes(size, '\0');
