@@ -1,6 +1,6 @@
-// The character model: Windows-1252 for codes 0 to 255, the rules about characters (digits,
-// capitals, case, scalar values), UTF-8 decoding and encoding, and the line-break conversion at
-// the platform boundary. The other passes ask these functions and keep no rules of their own.
+// The character model: Windows-1252 for codes 0 to 255 and the code-page rules (code to
+// character, digits, capitals, case, scalar values), which live here and nowhere else; UTF-8
+// decoding and encoding; the line-break conversion at the platform boundary.
 #include "text.h"
 
 #include <array>

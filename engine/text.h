@@ -47,14 +47,14 @@ constexpr int DigitValue(char32_t ch, int base) {
   return value < base ? value : -1;
 }
 
-// Whether `ch` begins a line as a capital for the line reflow: "A" to "Z" and codes 192 to 222,
-// the accented capitals of the code page. "×" (215) counts; Š, Œ, Ž and Ÿ, which lie below 192,
-// do not. Not the same set as the letters that ToLowerCase maps.
+// Whether `ch` counts as a capital for the line reflow: "A" to "Z" and codes 192 to 222, the
+// accented capitals of the code page. "×" (215) counts; Š, Œ, Ž and Ÿ, which lie below 192, do
+// not. Not the same set as the letters that ToLowerCase maps.
 bool IsCapital(char32_t ch);
 
-// Tag text in lower case: "A" to "Z" and the capitals of the code page that have a small letter
-// there (codes 192 to 222 but "×", and Š, Œ, Ž, Ÿ) become that small letter; every other
-// character stays.
+// `ch` in lower case, as tag text is read: "A" to "Z" and the capitals of the code page that
+// have a small letter there (codes 192 to 222 but "×", and Š, Œ, Ž, Ÿ) become that small
+// letter; every other character stays.
 char32_t ToLowerCase(char32_t ch);
 
 // The reverse of ToLowerCase: a small letter that has a capital in the code page becomes it.
