@@ -184,8 +184,7 @@ class Scanner {
         close = line.find(U'>', searched);
       }
       if (close == Text::npos) break;
-      Text tagText = line.substr(open + 1, close - open - 1);
-      for (char32_t& ch : tagText) ch = ToLowerCase(ch);
+      const Text tagText = InLowerCase(View(line).substr(open + 1, close - open - 1));
       const RenderedTag rendered = RenderTag(tagText, state_, tagsShown_);
       done.append(line, at, open - at);
       done += rendered.Replacement;

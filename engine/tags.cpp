@@ -34,13 +34,6 @@ Text Tabs(int count) {
   return Text(static_cast<size_t>(count), Tab);
 }
 
-Text InCapitals(View text) {
-  Text capitals;
-  capitals.reserve(text.size());
-  for (char32_t ch : text) capitals.push_back(ToUpperCase(ch));
-  return capitals;
-}
-
 // The text between the first double quote at or after `from` and the next one; without a
 // closing quote, the rest of the tag text. Nothing when no quote follows `from`.
 std::optional<Text> QuotedFrom(View tag, size_t from) {
@@ -69,7 +62,7 @@ std::optional<Text> InputType(View tag) {
   if (type == View::npos) return std::nullopt;
   const auto value = QuotedFrom(tag, type);
   if (!value) return std::nullopt;
-  return InCapitals(*value);
+  return InUpperCase(*value);
 }
 
 // The source of an image: quoted after "img src=", else the whole tag text.

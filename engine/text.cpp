@@ -18,6 +18,12 @@ constexpr std::array<char32_t, 32> HighControls = {
 
 constexpr int CodePageSize = 256;
 
+// AnsiChar, also for constant expressions.
+constexpr char32_t CharacterOfCode(int code) {
+  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
+  return static_cast<char32_t>(code & 0xFF);
+}
+
 // The code of the small letter of the capital with ANSI code `code`, or -1 where there is none.
 constexpr int SmallLetterCode(int code) {
   constexpr int Shift = 'a' - 'A';
@@ -28,38 +34,43 @@ constexpr int SmallLetterCode(int code) {
   return -1;
 }
 
-// Both directions of the case mapping, by ANSI code, drawn from SmallLetterCode alone.
+// Both directions of the case mapping: for each ANSI code, the character it maps to. Drawn
+// from SmallLetterCode alone.
 struct CaseMapping {
-  std::array<unsigned char, CodePageSize> lower{};
-  std::array<unsigned char, CodePageSize> upper{};
+  std::array<char32_t, CodePageSize> lower{};
+  std::array<char32_t, CodePageSize> upper{};
 };
 
 constexpr CaseMapping MakeCaseMapping() {
   CaseMapping mapping;
   for (int code = 0; code < CodePageSize; ++code) {
-    mapping.lower[static_cast<size_t>(code)] = static_cast<unsigned char>(code);
-    mapping.upper[static_cast<size_t>(code)] = static_cast<unsigned char>(code);
+    mapping.lower[static_cast<size_t>(code)] = CharacterOfCode(code);
+    mapping.upper[static_cast<size_t>(code)] = CharacterOfCode(code);
   }
   for (int code = 0; code < CodePageSize; ++code) {
     const int small = SmallLetterCode(code);
     if (small < 0) continue;
-    mapping.lower[static_cast<size_t>(code)] = static_cast<unsigned char>(small);
-    mapping.upper[static_cast<size_t>(small)] = static_cast<unsigned char>(code);
+    mapping.lower[static_cast<size_t>(code)] = CharacterOfCode(small);
+    mapping.upper[static_cast<size_t>(small)] = CharacterOfCode(code);
   }
   return mapping;
 }
 
 constexpr CaseMapping Cases = MakeCaseMapping();
 
-// The sequence of well-formed UTF-8 that begins at `bytes[i]`: its length, with its character
-// in `ch`; 0 when the bytes there form none (a stray or cut-short sequence, an overlong form, a
-// surrogate, a number above U+10FFFF).
-size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
-  const auto b0 = static_cast<unsigned char>(bytes[i]);
-  if (b0 < 0x80) {
-    ch = b0;
-    return 1;
+// `text` with each character of the code page replaced by the character `mapping` gives for its
+// code.
+Text MapCodePage(std::u32string_view text, const std::array<char32_t, CodePageSize>& mapping) {
+  Text out(text);
+  for (char32_t& ch : out) {
+    if (const int code = AnsiCode(ch); code >= 0) ch = mapping[static_cast<size_t>(code)];
   }
+  return out;
+}
+
+// Utf8SequenceAt for a lead byte of 0x80 or above.
+size_t MultiByteSequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
   size_t length = 0;
   char32_t min = 0;
   char32_t cp = 0;
@@ -83,11 +94,20 @@ size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
   return length;
 }
 
+// The sequence of well-formed UTF-8 that begins at `bytes[i]`: its length, with its character
+// in `ch`; 0 when the bytes there form none (a stray or cut-short sequence, an overlong form, a
+// surrogate, a number above U+10FFFF). A byte below 0x80 is its own character, at once.
+inline size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
+  if (b0 >= 0x80) return MultiByteSequenceAt(bytes, i, ch);
+  ch = b0;
+  return 1;
+}
+
 }  // namespace
 
 char32_t AnsiChar(int code) {
-  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
-  return static_cast<char32_t>(code & 0xFF);
+  return CharacterOfCode(code);
 }
 
 int AnsiCode(char32_t ch) {
@@ -108,14 +128,12 @@ bool IsCapital(char32_t ch) {
   return code >= 192 && code <= 222;
 }
 
-char32_t ToLowerCase(char32_t ch) {
-  const int code = AnsiCode(ch);
-  return code < 0 ? ch : AnsiChar(Cases.lower[static_cast<size_t>(code)]);
+Text InLowerCase(std::u32string_view text) {
+  return MapCodePage(text, Cases.lower);
 }
 
-char32_t ToUpperCase(char32_t ch) {
-  const int code = AnsiCode(ch);
-  return code < 0 ? ch : AnsiChar(Cases.upper[static_cast<size_t>(code)]);
+Text InUpperCase(std::u32string_view text) {
+  return MapCodePage(text, Cases.upper);
 }
 
 bool IsValidUtf8(std::string_view bytes) {

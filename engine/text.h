@@ -49,16 +49,16 @@ constexpr int DigitValue(char32_t ch, int base) {
 
 // Whether `ch` counts as a capital for the line reflow: "A" to "Z" and codes 192 to 222, the
 // accented capitals of the code page. "×" (215) counts; Š, Œ, Ž and Ÿ, which lie below 192, do
-// not. Not the same set as the letters that ToLowerCase maps.
+// not. Not the same set as the letters that InLowerCase maps.
 bool IsCapital(char32_t ch);
 
-// `ch` in lower case, as tag text is read: "A" to "Z" and the capitals of the code page that
+// `text` in lower case, as tag text is read: "A" to "Z" and the capitals of the code page that
 // have a small letter there (codes 192 to 222 but "×", and Š, Œ, Ž, Ÿ) become that small
 // letter; every other character stays.
-char32_t ToLowerCase(char32_t ch);
+Text InLowerCase(std::u32string_view text);
 
-// The reverse of ToLowerCase: a small letter that has a capital in the code page becomes it.
-char32_t ToUpperCase(char32_t ch);
+// The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
+Text InUpperCase(std::u32string_view text);
 
 // Bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252, one character per
 // byte. A leading UTF-8 byte-order mark is dropped either way.
