@@ -18,10 +18,6 @@ bool IsLineEnd(char32_t ch) {
   return ch == Cr || ch == Lf;
 }
 
-constexpr bool IsScalarValue(long long code) {
-  return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-}
-
 // Reads the comma-separated fields of a table file one after another.
 class FieldReader {
  public:
@@ -101,13 +97,11 @@ Text ValueOf(const Text& field) {
   constexpr long long AboveAnyCharacter = 0x110000;
   long long code = 0;
   for (size_t i = 1; i < field.size(); ++i) {
-    const char32_t ch = field[i];
-    if (ch < U'0' || ch > U'9') return field;
-    if (code < AboveAnyCharacter) code = code * 10 + (ch - U'0');
+    const int digit = DigitValue(field[i], 10);
+    if (digit < 0) return field;
+    if (code < AboveAnyCharacter) code = code * 10 + digit;
   }
-  if (code <= 255) return Text(1, AnsiChar(static_cast<int>(code)));
-  if (IsScalarValue(code)) return Text(1, static_cast<char32_t>(code));
-  return field;
+  return IsScalarValue(code) ? Text(1, CharacterWithCode(code)) : field;
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
@@ -130,6 +124,7 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
   while (reader.Next(name)) {
     // A last record with a name and no value stands for an empty value.
     if (!reader.Next(value)) value.clear();
+    table.Index.emplace(name, table.Names.size());  // a name met again keeps its first entry
     table.Names.push_back(name);
     table.Values.push_back(ValueOf(value));
   }
@@ -148,10 +143,9 @@ bool LoadCharacterNames(CharacterNameTable& table,
 }
 
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name) {
-  for (size_t i = 0; i < table.Names.size() && i < table.Values.size(); ++i) {
-    if (table.Names[i] == name) return table.Values[i];
-  }
-  return std::nullopt;
+  const auto entry = table.Index.find(name);
+  if (entry == table.Index.end()) return std::nullopt;
+  return table.Values[entry->second];
 }
 
 }  // namespace sorvane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text.h"
@@ -13,19 +14,22 @@ namespace sorvane {
 
 inline constexpr const char* CharacterNameFileName = "alphatag.dat";
 
+// Entry k of the table is Names[k] with Values[k], in the order of the file's records.
 struct CharacterNameTable {
   std::vector<Text> Names;
   std::vector<Text> Values;
+  std::unordered_map<Text, size_t> Index;  // each name to its first entry
 };
 
-// Reads the records of a table file's bytes (decoded like any text file) into `table`.
+// Reads the records of a table file's bytes (decoded like any text file) into `table`, and
+// indexes their names.
 void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes);
 
 // Loads "alphatag.dat" from the current directory, else from the first of `dataDirectories`
 // that has it. A missing file gives an empty table. Returns whether a file was read.
 bool LoadCharacterNames(CharacterNameTable& table, const std::vector<std::string>& dataDirectories);
 
-// The value of the first entry whose name equals `name` exactly, if any.
+// The value of the first entry whose name equals `name` exactly (case-sensitive), if any.
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name);
 
 }  // namespace sorvane

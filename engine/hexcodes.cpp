@@ -17,14 +17,6 @@ constexpr size_t CodeWidth = 2;
 constexpr int FirstCharacterCode = 32;
 constexpr int LastCharacterCode = 255;
 
-// The value of a hexadecimal digit, or -1 for any other character.
-int HexDigitValue(char32_t ch) {
-  if (ch >= U'0' && ch <= U'9') return static_cast<int>(ch - U'0');
-  if (ch >= U'A' && ch <= U'F') return static_cast<int>(ch - U'A') + 10;
-  if (ch >= U'a' && ch <= U'f') return static_cast<int>(ch - U'a') + 10;
-  return -1;
-}
-
 // Blanks, tabs and line feeds among the code's characters are passed over.
 bool IsPassedOver(char32_t ch) {
   return ch == Blank || ch == Tab || ch == Lf;
@@ -37,7 +29,7 @@ int ReadCode(const Text& text, size_t equals) {
   int code = 0;
   for (size_t i = equals + 1; i < end; ++i) {
     if (IsPassedOver(text[i])) continue;
-    const int digit = HexDigitValue(text[i]);
+    const int digit = DigitValue(text[i], 16);
     if (digit < 0) break;
     code = code * 16 + digit;
   }

@@ -3,7 +3,8 @@
 // at text that a replacement brought in, so the work grows with the length of the page.
 #include "html.h"
 
-#include <unordered_map>
+#include <optional>
+#include <string_view>
 
 #include "hexcodes.h"
 #include "tags.h"
@@ -16,40 +17,16 @@ constexpr size_t MaxNumericReferenceDigits = 3;
 // The longest name between "&" and ";" that is looked up.
 constexpr size_t MaxReferenceNameLength = 10;
 
-constexpr bool IsScalarValue(long long code) {
-  return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-}
-
-// The character with number `code`: 0 to 255 from the ANSI code page, above that Unicode.
-char32_t CharacterWithCode(long long code) {
-  return code <= 255 ? AnsiChar(static_cast<int>(code)) : static_cast<char32_t>(code);
-}
-
-int DigitValue(char32_t ch, int base) {
-  int value = 99;
-  if (ch >= U'0' && ch <= U'9') value = static_cast<int>(ch - U'0');
-  if (ch >= U'a' && ch <= U'f') value = static_cast<int>(ch - U'a') + 10;
-  if (ch >= U'A' && ch <= U'F') value = static_cast<int>(ch - U'A') + 10;
-  return value < base ? value : -1;
-}
+using View = std::u32string_view;
 
 bool IsHexMark(char32_t ch) {
   return ch == U'x' || ch == U'X';
 }
 
-// A letter in lower case: ASCII and the capitals of the ANSI code page.
-char32_t ToLower(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 32;
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 32;
-  if (ch == 0x160 || ch == 0x152 || ch == 0x17D) return ch + 1;  // Š Œ Ž
-  if (ch == 0x178) return 0xFF;                                  // Ÿ
-  return ch;
-}
-
 // The number written in a short numeric reference: blanks are passed over, a sign may lead,
 // "x" makes it hexadecimal, and reading stops at the first character that cannot go on;
 // no digit at all gives 0.
-long long ShortReferenceNumber(std::u32string_view digits) {
+long long ShortReferenceNumber(View digits) {
   long long number = 0;
   int base = 10;
   bool negative = false;
@@ -71,7 +48,7 @@ long long ShortReferenceNumber(std::u32string_view digits) {
 }
 
 // A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
-long long NumberName(const Text& name) {
+long long NumberName(View name) {
   if (name.size() < 2 || name[0] != U'#') return -1;
   const bool hex = IsHexMark(name[1]);
   const int base = hex ? 16 : 10;
@@ -84,6 +61,13 @@ long long NumberName(const Text& name) {
     number = number * base + value;
   }
   return number;
+}
+
+// What a numeric reference's body gives: the character with its number, when that names one.
+std::optional<Text> NumericReplacement(View digits) {
+  const long long code = ShortReferenceNumber(digits);
+  if (!IsScalarValue(code)) return std::nullopt;
+  return Text(1, CharacterWithCode(code));
 }
 
 // The first ";" at or after a position, for positions that only move forward.
@@ -104,15 +88,42 @@ class SemicolonFinder {
   bool found_ = false;
 };
 
+// Replaces the references of `line`: `opener`, a body of at most `maxLength` characters and the
+// first ";" after the opener. `replace` gives what takes the place of a reference with that
+// body, or nothing to leave it. A reference left, or one with a longer body, stays as it is and
+// the search goes on just after its "&"; behind an opener without a ";" the line stays as it is.
+// Text that a replacement brings in is not searched again.
+template <typename Replace>
+Text ReplaceReferences(const Text& line, View opener, size_t maxLength, const Replace& replace) {
+  Text out;
+  SemicolonFinder semicolons(line);
+  size_t at = 0;
+  for (;;) {
+    const size_t amp = line.find(opener, at);
+    if (amp == Text::npos) break;
+    const size_t body = amp + opener.size();
+    const size_t semicolon = semicolons.From(body);
+    if (semicolon == Text::npos) break;
+    if (semicolon - body <= maxLength) {
+      if (const std::optional<Text> replacement =
+              replace(View(line).substr(body, semicolon - body))) {
+        out.append(line, at, amp - at);
+        out += *replacement;
+        at = semicolon + 1;
+        continue;
+      }
+    }
+    out.append(line, at, amp + 1 - at);
+    at = amp + 1;
+  }
+  out.append(line, at);
+  return out;
+}
+
 class Scanner {
  public:
   Scanner(const Text& source, bool tagsShown, const CharacterNameTable& table)
-      : source_(source), tagsShown_(tagsShown) {
-    for (size_t i = 0; i < table.Names.size() && i < table.Values.size(); ++i) {
-      names_.emplace(table.Names[i], i);  // the first entry of a name wins
-    }
-    values_ = &table.Values;
-  }
+      : source_(source), tagsShown_(tagsShown), table_(table) {}
 
   Text Run() {
     Text output;
@@ -120,7 +131,11 @@ class Scanner {
       Text line = ReadLine();
       lineSeparator_.assign(1, Blank);
       state_.TableJustStarted = false;
-      line = ReplaceNamedReferences(ReplaceNumericReferences(ScanTags(line)));
+      line = ScanTags(line);
+      // Numeric references first: an "&" that one gives can begin a named reference.
+      line = ReplaceReferences(line, U"&#", MaxNumericReferenceDigits, NumericReplacement);
+      line = ReplaceReferences(line, U"&", MaxReferenceNameLength,
+                               [this](View name) { return std::optional(NamedReplacement(name)); });
       if (!state_.InScript) {
         if (!line.empty()) line += lineSeparator_;
         output += line;
@@ -169,8 +184,7 @@ class Scanner {
         close = line.find(U'>', searched);
       }
       if (close == Text::npos) break;
-      Text tagText = line.substr(open + 1, close - open - 1);
-      for (char32_t& ch : tagText) ch = ToLower(ch);
+      const Text tagText = InLowerCase(View(line).substr(open + 1, close - open - 1));
       const RenderedTag rendered = RenderTag(tagText, state_, tagsShown_);
       done.append(line, at, open - at);
       done += rendered.Replacement;
@@ -185,73 +199,19 @@ class Scanner {
     return done;
   }
 
-  // "&#" and at most three characters before ";" give the character with that number, when it
-  // names a character; anything longer is left to the named pass.
-  static Text ReplaceNumericReferences(const Text& line) {
-    Text out;
-    SemicolonFinder semicolons(line);
-    size_t at = 0;
-    for (;;) {
-      const size_t amp = line.find(U"&#", at);
-      if (amp == Text::npos) break;
-      const size_t semicolon = semicolons.From(amp + 2);
-      if (semicolon == Text::npos) break;
-      if (semicolon - amp - 2 <= MaxNumericReferenceDigits) {
-        const std::u32string_view digits(line.data() + amp + 2, semicolon - amp - 2);
-        const long long code = ShortReferenceNumber(digits);
-        if (IsScalarValue(code)) {
-          out.append(line, at, amp - at);
-          out += CharacterWithCode(code);
-          at = semicolon + 1;
-          continue;
-        }
-      }
-      out.append(line, at, amp + 1 - at);
-      at = amp + 1;
-    }
-    out.append(line, at);
-    return out;
-  }
-
-  // "&", a name of at most ten characters and ";" give the table's value for the name.
-  Text ReplaceNamedReferences(const Text& line) const {
-    Text out;
-    SemicolonFinder semicolons(line);
-    size_t at = 0;
-    for (;;) {
-      const size_t amp = line.find(U'&', at);
-      if (amp == Text::npos) break;
-      const size_t semicolon = semicolons.From(amp + 1);
-      if (semicolon == Text::npos) break;
-      if (semicolon - amp - 1 <= MaxReferenceNameLength) {
-        out.append(line, at, amp - at);
-        out += NamedReplacement(line.substr(amp + 1, semicolon - amp - 1));
-        at = semicolon + 1;
-        continue;
-      }
-      out.append(line, at, amp + 1 - at);
-      at = amp + 1;
-    }
-    out.append(line, at);
-    return out;
-  }
-
   // The table's value; else the character that a numeric name gives; else a no-break space,
   // or a readable marker when tags are shown.
-  Text NamedReplacement(const Text& name) const {
-    if (const auto entry = names_.find(name); entry != names_.end()) {
-      return (*values_)[entry->second];
-    }
+  Text NamedReplacement(View name) const {
+    if (auto value = LookupCharacterName(table_, Text(name))) return std::move(*value);
     if (const long long code = NumberName(name); IsScalarValue(code)) {
       return Text(1, CharacterWithCode(code));
     }
-    return tagsShown_ ? U"{SIGN: " + name + U"}" : Text(1, AnsiChar(160));
+    return tagsShown_ ? U"{SIGN: " + Text(name) + U"}" : Text(1, AnsiChar(160));
   }
 
   const Text& source_;
   const bool tagsShown_;
-  std::unordered_map<Text, size_t> names_;
-  const std::vector<Text>* values_ = nullptr;
+  const CharacterNameTable& table_;
   TagRenderState state_;
   Text lineSeparator_ = U" ";
   size_t next_ = 0;  // the first character of the next source line

@@ -41,7 +41,7 @@ void ReplaceNewlines(Text& text, char32_t newline) {
     return newline == Lf ? i == 0 || text[i - 1] != Cr : i + 1 == text.size() || text[i + 1] != Lf;
   };
   size_t bare = 0;
-  for (size_t i = 0; i < text.size(); ++i) bare += isBare(i) ? 1 : 0;
+  for (size_t i = 0; i < text.size(); ++i) bare += isBare(i) ? 1u : 0u;
   Text out(text.size() + bare, U'\0');
   char32_t* next = out.data();
   for (size_t i = 0; i < text.size(); ++i) {

@@ -30,17 +30,6 @@ LineEnd FindLineEnd(const Text& text, std::size_t lineStart) {
   return {crBefore ? lf - 1 : lf, lf + 1};
 }
 
-bool IsDigit(char32_t ch) {
-  return ch >= U'0' && ch <= U'9';
-}
-
-// "A" to "Z" and the accented capitals of the ANSI code page.
-bool IsCapital(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return true;
-  const int code = AnsiCode(ch);
-  return code >= 192 && code <= 222;
-}
-
 bool IsWhite(char32_t ch) {
   return ch == Blank || ch == Tab;
 }
@@ -70,7 +59,7 @@ Outcome TabIndentedLine(ReflowRun& run, char32_t first) {
 // A line that begins with a digit, as NumberMode says.
 Outcome NumberLine(ReflowRun& run, char32_t first) {
   const std::string& mode = run.store.NumberMode;
-  if (!IsDigit(first)) return Outcome::NoDecision;
+  if (DigitValue(first, 10) < 0) return Outcome::NoDecision;
   if (mode == "K") return Outcome::Stay;
   if (mode == "L" && IsSentenceEnd(run.LastChar)) {
     if (run.store.PrestringMode != "R") run.SkipCount = run.LeadBlanks;

@@ -34,22 +34,6 @@ Text Tabs(int count) {
   return Text(static_cast<size_t>(count), Tab);
 }
 
-// A letter in capitals: ASCII and the letters of the ANSI code page that have a capital there.
-char32_t ToCapital(char32_t ch) {
-  if (ch >= U'a' && ch <= U'z') return ch - 32;
-  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return ch - 32;
-  if (ch == 0x161 || ch == 0x153 || ch == 0x17E) return ch - 1;  // š œ ž
-  if (ch == 0xFF) return 0x178;                                  // ÿ
-  return ch;
-}
-
-Text InCapitals(View text) {
-  Text capitals;
-  capitals.reserve(text.size());
-  for (char32_t ch : text) capitals.push_back(ToCapital(ch));
-  return capitals;
-}
-
 // The text between the first double quote at or after `from` and the next one; without a
 // closing quote, the rest of the tag text. Nothing when no quote follows `from`.
 std::optional<Text> QuotedFrom(View tag, size_t from) {
@@ -78,7 +62,7 @@ std::optional<Text> InputType(View tag) {
   if (type == View::npos) return std::nullopt;
   const auto value = QuotedFrom(tag, type);
   if (!value) return std::nullopt;
-  return InCapitals(*value);
+  return InUpperCase(*value);
 }
 
 // The source of an image: quoted after "img src=", else the whole tag text.

@@ -1,6 +1,6 @@
-// The character model: Windows-1252 for codes 0 to 255, UTF-8 decoding and encoding, and the
-// line-break conversion at the platform boundary. The code page mapping lives here and nowhere
-// else.
+// The character model: Windows-1252 for codes 0 to 255 and the code-page rules (code to
+// character, digits, capitals, case, scalar values), which live here and nowhere else; UTF-8
+// decoding and encoding; the line-break conversion at the platform boundary.
 #include "text.h"
 
 #include <array>
@@ -16,15 +16,98 @@ constexpr std::array<char32_t, 32> HighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-constexpr bool IsScalarValue(char32_t ch) {
-  return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
+constexpr int CodePageSize = 256;
+
+// AnsiChar, also for constant expressions.
+constexpr char32_t CharacterOfCode(int code) {
+  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
+  return static_cast<char32_t>(code & 0xFF);
+}
+
+// The code of the small letter of the capital with ANSI code `code`, or -1 where there is none.
+constexpr int SmallLetterCode(int code) {
+  constexpr int Shift = 'a' - 'A';
+  if (code >= 'A' && code <= 'Z') return code + Shift;
+  if (code >= 192 && code <= 222 && code != 215) return code + Shift;  // 215 is "×"
+  if (code == 138 || code == 140 || code == 142) return code + 16;     // Š Œ Ž
+  if (code == 159) return 255;                                         // Ÿ
+  return -1;
+}
+
+// Both directions of the case mapping: for each ANSI code, the character it maps to. Drawn
+// from SmallLetterCode alone.
+struct CaseMapping {
+  std::array<char32_t, CodePageSize> lower{};
+  std::array<char32_t, CodePageSize> upper{};
+};
+
+constexpr CaseMapping MakeCaseMapping() {
+  CaseMapping mapping;
+  for (int code = 0; code < CodePageSize; ++code) {
+    mapping.lower[static_cast<size_t>(code)] = CharacterOfCode(code);
+    mapping.upper[static_cast<size_t>(code)] = CharacterOfCode(code);
+  }
+  for (int code = 0; code < CodePageSize; ++code) {
+    const int small = SmallLetterCode(code);
+    if (small < 0) continue;
+    mapping.lower[static_cast<size_t>(code)] = CharacterOfCode(small);
+    mapping.upper[static_cast<size_t>(small)] = CharacterOfCode(code);
+  }
+  return mapping;
+}
+
+constexpr CaseMapping Cases = MakeCaseMapping();
+
+// `text` with each character of the code page replaced by the character `mapping` gives for its
+// code.
+Text MapCodePage(std::u32string_view text, const std::array<char32_t, CodePageSize>& mapping) {
+  Text out(text);
+  for (char32_t& ch : out) {
+    if (const int code = AnsiCode(ch); code >= 0) ch = mapping[static_cast<size_t>(code)];
+  }
+  return out;
+}
+
+// Utf8SequenceAt for a lead byte of 0x80 or above.
+size_t MultiByteSequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
+  size_t length = 0;
+  char32_t min = 0;
+  char32_t cp = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    length = 2, min = 0x80, cp = b0 & 0x1Fu;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3, min = 0x800, cp = b0 & 0x0Fu;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4, min = 0x10000, cp = b0 & 0x07u;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - i < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  if (cp < min || !IsScalarValue(cp)) return 0;
+  ch = cp;
+  return length;
+}
+
+// The sequence of well-formed UTF-8 that begins at `bytes[i]`: its length, with its character
+// in `ch`; 0 when the bytes there form none (a stray or cut-short sequence, an overlong form, a
+// surrogate, a number above U+10FFFF). A byte below 0x80 is its own character, at once.
+inline size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
+  if (b0 >= 0x80) return MultiByteSequenceAt(bytes, i, ch);
+  ch = b0;
+  return 1;
 }
 
 }  // namespace
 
 char32_t AnsiChar(int code) {
-  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
-  return static_cast<char32_t>(code & 0xFF);
+  return CharacterOfCode(code);
 }
 
 int AnsiCode(char32_t ch) {
@@ -35,34 +118,29 @@ int AnsiCode(char32_t ch) {
   return -1;
 }
 
+char32_t CharacterWithCode(long long code) {
+  return code <= 255 ? AnsiChar(static_cast<int>(code)) : static_cast<char32_t>(code);
+}
+
+bool IsCapital(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return true;
+  const int code = AnsiCode(ch);
+  return code >= 192 && code <= 222;
+}
+
+Text InLowerCase(std::u32string_view text) {
+  return MapCodePage(text, Cases.lower);
+}
+
+Text InUpperCase(std::u32string_view text) {
+  return MapCodePage(text, Cases.upper);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  const size_t n = bytes.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    char32_t min = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-      length = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      length = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      length = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || !IsScalarValue(cp)) return false;
+  char32_t ch = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = Utf8SequenceAt(bytes, i, ch);
+    if (length == 0) return false;
     i += length;
   }
   return true;
@@ -72,33 +150,21 @@ Text DecodeBytes(std::string_view bytes) {
   // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
   // valid UTF-8 and is read as Windows-1252.
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  Text text;
-  if (IsValidUtf8(bytes)) {
-    text.resize(bytes.size());
-    char32_t* out = text.data();
-    size_t i = 0;
-    while (i < bytes.size()) {
-      const auto b0 = static_cast<unsigned char>(bytes[i]);
-      if (b0 < 0x80) {
-        *out++ = b0;
-        ++i;
-        continue;
+  Text text(bytes.size(), U'\0');
+  char32_t* out = text.data();
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = Utf8SequenceAt(bytes, i, *out);
+    if (length == 0) {
+      // Not UTF-8 as a whole: every byte is its Windows-1252 character.
+      for (size_t k = 0; k < bytes.size(); ++k) {
+        text[k] = AnsiChar(static_cast<unsigned char>(bytes[k]));
       }
-      const size_t length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
-      char32_t cp = length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-      for (size_t k = 1; k < length; ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-      }
-      *out++ = cp;
-      i += length;
+      return text;
     }
-    text.resize(static_cast<size_t>(out - text.data()));
-    return text;
+    ++out;
+    i += length;
   }
-  text.resize(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    text[i] = AnsiChar(static_cast<unsigned char>(bytes[i]));
-  }
+  text.resize(static_cast<size_t>(out - text.data()));
   return text;
 }
 
@@ -111,9 +177,9 @@ std::string Encode(const Text& text, bool lfBreaks) {
   for (size_t i = 0; i < n; ++i) {
     const char32_t ch = text[i];
     if (ch < 0x80) {
-      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0 : 1;
+      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
     } else {
-      size += ch < 0x800 ? 2 : ch < 0x10000 || !IsScalarValue(ch) ? 3 : 4;
+      size += ch < 0x800 ? 2u : ch < 0x10000 || !IsScalarValue(ch) ? 3u : 4u;
     }
   }
   std::string bytes(size, '\0');

@@ -1,6 +1,7 @@
 // The character model of the program: one element per character, codes 0 to 255 standing for
-// the characters of the Windows ANSI code page, anything beyond passing through untouched.
-// Also the decoding of file bytes and the encoding to UTF-8.
+// the characters of the Windows ANSI code page, anything beyond passing through untouched. The
+// rules about characters live here: code to character, digits, capitals and case, scalar values;
+// so do the decoding of file bytes and the encoding to UTF-8.
 #pragma once
 
 #include <string>
@@ -26,6 +27,38 @@ char32_t AnsiChar(int code);
 
 // The ANSI code (0 to 255) of `ch`, or -1 when `ch` lies outside the code page.
 int AnsiCode(char32_t ch);
+
+// Whether `code` is a Unicode scalar value: 0 to U+10FFFF, the surrogates excepted.
+constexpr bool IsScalarValue(long long code) {
+  return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+// The character with the number `code`, a scalar value, as references and the name table give
+// numbers: 0 to 255 is the ANSI character of that code, above that the Unicode character.
+char32_t CharacterWithCode(long long code);
+
+// The value of `ch` as a digit in `base` (10 or 16): "0" to "9", and "a" to "f" or "A" to "F"
+// in base 16; -1 for any other character.
+constexpr int DigitValue(char32_t ch, int base) {
+  int value = -1;
+  if (ch >= U'0' && ch <= U'9') value = static_cast<int>(ch - U'0');
+  if (ch >= U'a' && ch <= U'f') value = static_cast<int>(ch - U'a') + 10;
+  if (ch >= U'A' && ch <= U'F') value = static_cast<int>(ch - U'A') + 10;
+  return value < base ? value : -1;
+}
+
+// Whether `ch` counts as a capital for the line reflow: "A" to "Z" and codes 192 to 222, the
+// accented capitals of the code page. "×" (215) counts; Š, Œ, Ž and Ÿ, which lie below 192, do
+// not. Not the same set as the letters that InLowerCase maps.
+bool IsCapital(char32_t ch);
+
+// `text` in lower case, as tag text is read: "A" to "Z" and the capitals of the code page that
+// have a small letter there (codes 192 to 222 but "×", and Š, Œ, Ž, Ÿ) become that small
+// letter; every other character stays.
+Text InLowerCase(std::u32string_view text);
+
+// The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
+Text InUpperCase(std::u32string_view text);
 
 // Bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252, one character per
 // byte. A leading UTF-8 byte-order mark is dropped either way.

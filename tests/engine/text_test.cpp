@@ -42,6 +42,8 @@ TEST(Text, InvalidUtf8IsDecodedAsWindows1252) {
   EXPECT_EQ(DecodeBytes("caf\xE9"), U"café");
   EXPECT_EQ(DecodeBytes("\x80\x93"), U"€“");
   EXPECT_EQ(DecodeBytes("\xC0\xAF"), U"À¯");            // overlong form
+  EXPECT_EQ(DecodeBytes("\xE0\x83\xA9"), U"àƒ©");       // overlong three-byte form
+  EXPECT_EQ(DecodeBytes("\xF0\x80\x80\xAF"), U"ð€€¯");  // overlong four-byte form
   EXPECT_EQ(DecodeBytes("\xED\xA0\x80"), U"í\u00A0€");  // encoded surrogate
   EXPECT_EQ(DecodeBytes("\xE2\x82"), U"â‚");            // cut short
 }
