@@ -255,11 +255,11 @@ void GetFile::FillDirectories() {
   for (int level = 0; level < levels.size(); ++level) {
     const QString name = level == 0 ? RootPath : QFileInfo(levels[level]).fileName();
     auto* item = new QListWidgetItem(
-        openIcon, QString(level * IndentPerLevel, QLatin1Char(' ')) + name, Dir1);
+        openIcon, QString(qsizetype{level} * IndentPerLevel, QLatin1Char(' ')) + name, Dir1);
     item->setData(Qt::UserRole, levels[level]);
   }
   Dir1->setCurrentRow(static_cast<int>(levels.size()) - 1);
-  const QString childIndent(static_cast<int>(levels.size()) * IndentPerLevel, QLatin1Char(' '));
+  const QString childIndent(levels.size() * IndentPerLevel, QLatin1Char(' '));
   const QFileInfoList children =
       QDir(directory_)
           .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,

@@ -93,7 +93,7 @@ constexpr const char* NoOrdinaryUser =
 // A directory that everyone may enter and read, inside a temporary directory of root's.
 QString OpenDirectory(const QTemporaryDir& dir, const QString& name, mode_t mode) {
   ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QDir().mkdir(path);
   ::chmod(QFile::encodeName(path).constData(), mode);
   return path;

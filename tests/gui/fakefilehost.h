@@ -30,7 +30,7 @@ class FakeFileHost : public FileDialogHost {
     Conversions.push_back({Settings.WorkText, Settings.DocMode});
     if (Dialog != nullptr) Dialog->close();
     TextArea = Settings.WorkText;
-    StatusLabels.push_back(U"Converted:");
+    StatusLabels.emplace_back(U"Converted:");
   }
   QWidget* MainWindow() override { return Window; }
   void FileMeasured(const Text& fileName) override {

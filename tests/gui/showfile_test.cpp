@@ -550,7 +550,7 @@ class ShowFileTest : public QObject {
   }
 
   // Only the marked lines are joined; the lines before them stay apart.
-  void markedLinesAreReflowedInPlace_needsEngine() {
+  void markedLinesAreReflowedInPlace() {
     WindowUnderTest w;
     QVERIFY(w.Show());
     w.Text1()->setPlainText(QStringLiteral("Keep\nthis\nand\nthat"));

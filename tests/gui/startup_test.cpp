@@ -89,7 +89,7 @@ class StartupTest : public QObject {
   QTemporaryDir directory_;
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = directory_.filePath(name);
+    QString path = directory_.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return QString();
     file.write(bytes);
@@ -173,7 +173,7 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
-  void commandLines_needsEngine_data() {
+  void commandLines_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QStringList>("checked");
@@ -215,7 +215,7 @@ class StartupTest : public QObject {
         << false << true << none;
   }
 
-  void commandLines_needsEngine() {
+  void commandLines() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, settings);
     QFETCH(QStringList, checked);
@@ -253,7 +253,7 @@ class StartupTest : public QObject {
     QVERIFY(!w->isVisible());
   }
 
-  void quietRun_needsEngine_data() {
+  void quietRun_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("kept");  // empty: nothing handed over
@@ -269,7 +269,7 @@ class StartupTest : public QObject {
                                     "Text too long: 32701 char.\nMax. text length: 32700 char."};
   }
 
-  void quietRun_needsEngine() {
+  void quietRun() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, clipboard);
     QFETCH(QString, kept);
@@ -286,7 +286,7 @@ class StartupTest : public QObject {
   }
 
   // The reset puts the start-up command line back: options, prestring and file.
-  void resetAfterAStartWithOptions_needsEngine() {
+  void resetAfterAStartWithOptions() {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
     w.platform.CommandArguments = {path, "/C", "'|'"};
@@ -308,7 +308,7 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
   }
 
-  void resetAfterAStartInHtmlMode_needsEngine() {
+  void resetAfterAStartInHtmlMode() {
     WindowUnderTest w;
     w.platform.CommandArguments = {"nowhere.txt", "/H"};
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
