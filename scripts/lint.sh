@@ -20,6 +20,7 @@ while IFS= read -r file; do
   fi
 done < <(git ls-files '*.cpp')
 
+# The build's flags are GCC's; clang knows some of them not (-Wno-restrict), which is no finding.
 # Findings in the project's own headers count too; generated and system headers do not.
 headers="^$top/(engine|platform|mainwindow|files|about|app|tests|bench|fuzz)/"
 report=$(mktemp)
@@ -28,6 +29,7 @@ echo "lint: ${#sources[@]} files, $jobs at once"
 status=0
 ls -S "${sources[@]}" | tr '\n' '\0' |
   xargs -0 -n 1 -P "$jobs" clang-tidy-14 -p "$build" --quiet --header-filter="$headers" \
+    --extra-arg=-Wno-unknown-warning-option \
     >"$report" 2>&1 || status=$?
 grep -v '^[0-9]* warnings\? generated\.$' "$report" || true
 if [ "$status" -ne 0 ]; then
