@@ -70,14 +70,17 @@ QFrame* VerticalLine(QWidget* parent, const char* name, int x, int top, int bott
   return line;
 }
 
-// The two font names stand for fonts every Linux desktop has; set only where nobody has
+// The two font names stand for the metric-compatible Liberation fonts where they are
+// installed, else for the DejaVu fonts that the package depends on; set only where nobody has
 // chosen other substitutes, so that a test can choose them itself.
 void InstallFontSubstitutions() {
   if (QFont::substitutes(ProportionalFont).isEmpty()) {
-    QFont::insertSubstitution(ProportionalFont, QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitutions(ProportionalFont,
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   }
   if (QFont::substitutes(MonospacedFont).isEmpty()) {
-    QFont::insertSubstitution(MonospacedFont, QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitutions(
+        MonospacedFont, {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
   }
 }
 
