@@ -9,7 +9,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= $(JOBS)
 PACKAGE_BUILD ?= build-package
-BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get
+# Debian's build flags for the package: every hardening feature, no debugging information.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
+  dpkg-buildflags --get
 DEPS = @bash scripts/install-deps.sh
 
 .PHONY: all setup build build-asan build-fuzz run test test-fast format format-check bench fuzz \
@@ -30,7 +32,7 @@ build:
 build-asan:
 	$(DEPS) test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=ON \
-	  -DSORVANE_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	  -DSORVANE_TESTS=ON -DSORVANE_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The program alone: the tests are built only where their tools are already installed.
@@ -74,8 +76,7 @@ build-fuzz:
 fuzz: build-fuzz
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# A Debian package of the program, installed under /usr, built with Debian's hardening flags.
-# The program is stripped, so it is built without debugging information.
+# A Debian package of the program, installed under /usr; the program is stripped.
 package:
 	$(DEPS) package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

@@ -30,7 +30,7 @@ add_target() {
     # CI also checks the package against Debian's policy.
     ci) add_target all && packages+=(lintian) ;;
     *)
-      echo "install-deps.sh: unknown target '$1' (run test bench package fuzz format lint ci all)" >&2
+      echo "install-deps.sh: no target '$1' (run test bench package fuzz format lint ci all)" >&2
       exit 2
       ;;
   esac
