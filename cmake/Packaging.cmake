@@ -8,6 +8,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/data/sorvane.png)
   install(FILES ${CMAKE_SOURCE_DIR}/data/sorvane.png DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 endif()
 
+# The package's documents are made from these when CMake runs.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE
+                                                              ${CMAKE_SOURCE_DIR}/data/changelog)
+
 # The changelog's top entry names the version being built.
 file(STRINGS ${CMAKE_SOURCE_DIR}/data/changelog sorvane_changelog_top LIMIT_COUNT 1)
 if(NOT sorvane_changelog_top MATCHES "^sorvane \\(${PROJECT_VERSION}\\) ")
@@ -17,9 +21,9 @@ endif()
 
 # The copyright file in the machine-readable format, its licence text taken from LICENSE.
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE sorvane_license)
-string(REGEX REPLACE "^MIT License\n\n" "" sorvane_license "${sorvane_license}")
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" sorvane_holder "${sorvane_license}")
 set(sorvane_holder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^MIT License\n\nCopyright [^\n]*\n\n" "" sorvane_license "${sorvane_license}")
 string(STRIP "${sorvane_license}" sorvane_license)
 string(REGEX REPLACE "\n\n" "\n.\n" sorvane_license "${sorvane_license}")
 string(REGEX REPLACE "\n" "\n " sorvane_license "${sorvane_license}")
