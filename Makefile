@@ -1,4 +1,5 @@
-# The two commands a user needs: `make run` and `make test`. Both install what is missing first.
+# The two commands a user needs: `make run` and `make test`. Each target first installs the
+# Debian packages it needs that are missing (scripts/install-deps.sh TARGET).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -8,25 +9,37 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= $(JOBS)
 PACKAGE_BUILD ?= build-package
+# Debian's build flags for the package: every hardening feature, no debugging information.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
+  dpkg-buildflags --get
+DEPS = @bash scripts/install-deps.sh
 
 .PHONY: all setup build build-asan build-fuzz run test test-fast format format-check bench fuzz \
         package clean
 
 all: build
 
+# Everything that any target needs.
 setup:
-	@bash scripts/install-deps.sh
+	$(DEPS) all
 
-build: setup
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+# The program with its tests.
+build:
+	$(DEPS) test
+	cmake -S . -B $(BUILD) -G Ninja -DSORVANE_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: setup
+build-asan:
+	$(DEPS) test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=ON \
-	  -DSORVANE_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	  -DSORVANE_TESTS=ON -DSORVANE_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the tests are built only where their tools are already installed.
+run:
+	$(DEPS) run
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane
 	./$(BUILD)/bin/sorvane
 
 # Every test: the normal build, then the sanitizer build.
@@ -39,22 +52,29 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 format:
+	$(DEPS) format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 format-check:
+	$(DEPS) format
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 # clang-tidy with the checks of .clang-tidy over the sources the build compiles.
 .PHONY: lint
 lint: build
+	$(DEPS) lint
 	bash scripts/lint.sh $(BUILD) $(JOBS)
 
-bench: build
+bench:
+	$(DEPS) bench
+	cmake -S . -B $(BUILD) -G Ninja -DSORVANE_BENCHMARKS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane sorvane_bench
 	./$(BUILD)/bin/sorvane_bench
 	bash bench/compare.sh ./$(BUILD)/bin/sorvane
 
 # Every fuzz target for FUZZ_SECONDS each (default 3 minutes), FUZZ_JOBS at once.
-build-fuzz: setup
+build-fuzz:
+	$(DEPS) fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSORVANE_FUZZ=ON -DSORVANE_WITH_QT=OFF -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -62,11 +82,15 @@ build-fuzz: setup
 fuzz: build-fuzz
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# A Debian package of the program, installed under /usr.
-package: setup
+# A Debian package of the program, installed under /usr; the program is stripped.
+package:
+	$(DEPS) package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF
+	  -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 

@@ -220,7 +220,9 @@ void GetFile::FillDrives() {
   int programDrive = 0;
   qsizetype deepest = 0;
   for (const QStorageInfo& volume : UserVolumes()) {
-    const QString root = volume.rootPath();
+    // Where "/" is not a mount point of its own (a chroot, some containers), no volume is
+    // found for it; it is still the first drive.
+    const QString root = volume.isValid() ? volume.rootPath() : RootPath;
     const QString label = volume.name();
     Drive1->addItem(label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'),
                     root);

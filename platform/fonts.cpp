@@ -3,9 +3,13 @@
 
 namespace sorvane {
 
+// The two font names stand for the metric-compatible Liberation fonts where they are installed,
+// else for the DejaVu fonts that the package depends on.
 void InstallFontSubstitutes() {
-  QFont::insertSubstitution(ProportionalFont, QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(MonospacedFont, QStringLiteral("Liberation Mono"));
+  QFont::insertSubstitutions(ProportionalFont,
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(
+      MonospacedFont, {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 QFont BoldFont(double points) {

@@ -1,24 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Sorvane need. Safe to run
-# again: it only calls apt-get when something is missing.
+# Installs the Debian packages that the named targets need, and nothing more:
+#   scripts/install-deps.sh TARGET...   (run test bench package fuzz format lint ci all)
+# Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git dpkg-dev
-  qt6-base-dev qt6-base-dev-tools libxcb1-dev libgl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation
-  xvfb xauth xclip x11-utils xdotool
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  clang-format clang-tidy
-)
+# Every build: the compiler and the build tools.
+tools=(build-essential cmake ninja-build pkg-config)
+# The program: Qt, the X11 client library the clipboard server asks for the selection owner,
+# and the fonts its window is laid out in (without them Qt may pick a fixed-pitch default).
+program=("${tools[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core)
+# The tests: GoogleTest, and an X server with the clipboard and keystroke tools for the
+# smoke tests across processes.
+tests=("${program[@]}" libgtest-dev libgmock-dev xvfb xauth xclip xdotool)
+
+packages=()
+add_target() {
+  case "$1" in
+    run) packages+=("${program[@]}") ;;
+    test) packages+=("${tests[@]}") ;;
+    # The benchmarks, and the tools they are compared with.
+    bench) packages+=("${program[@]}" libbenchmark-dev w3m html2text) ;;
+    # CPack's Debian generator asks `file` about each binary and dpkg-shlibdeps for the
+    # libraries it needs.
+    package) packages+=("${program[@]}" file dpkg-dev) ;;
+    fuzz) packages+=("${tools[@]}" clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
+    format) packages+=(clang-format) ;;
+    lint) packages+=("${tests[@]}" clang-tidy) ;;
+    all) for target in run test bench package fuzz format lint; do add_target "$target"; done ;;
+    # CI also checks the package against Debian's policy.
+    ci) add_target all && packages+=(lintian) ;;
+    *)
+      echo "install-deps.sh: no target '$1' (run test bench package fuzz format lint ci all)" >&2
+      exit 2
+      ;;
+  esac
+}
+[ $# -gt 0 ] || set -- all
+for target in "$@"; do add_target "$target"; done
 if [ "${SORVANE_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$SORVANE_EXTRA_PACKAGES"
   packages+=("${extra[@]}")
 fi
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi

@@ -8,8 +8,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/sorvane share/sorvane/alphatag.dat share/sorvane/Sorvane.hlp \
-    share/applications/sorvane.desktop share/man/man1/sorvane.1 \
-    share/icons/hicolor/64x64/apps/sorvane.png; do
+    share/applications/sorvane.desktop share/man/man1/sorvane.1.gz share/doc/sorvane/copyright \
+    share/doc/sorvane/changelog.gz share/icons/hicolor/64x64/apps/sorvane.png; do
   [ -e "$prefix/$file" ] || { echo "FAIL: $file was not installed" >&2; exit 1; }
 done
 grep -q '^Exec=sorvane /Q$' "$prefix/share/applications/sorvane.desktop" ||

@@ -352,13 +352,14 @@ void GetFileTest::directoryList() {
   QVERIFY(!Names(dirs).contains("Beta"));
 }
 
-// "/" is always there and holds the program when no other volume does; choosing a drive
-// moves to its root.
+// "/" is always there, also where it is not a mount point of its own (a chroot), and holds
+// the program when no other volume does; no entry is blank; choosing a drive moves to its root.
 void GetFileTest::driveList() {
   Fixture fixture;
   auto* drives = fixture.Control<QComboBox>("Drive1");
   const int root = drives->findData(QStringLiteral("/"));
-  QVERIFY(root >= 0);
+  QCOMPARE(root, 0);
+  for (int i = 0; i < drives->count(); ++i) QVERIFY(!drives->itemText(i).isEmpty());
   const QString programDrive = drives->currentData().toString();
   const QString programDirectory = QCoreApplication::applicationDirPath();
   QVERIFY(programDrive == "/" || programDirectory.startsWith(programDrive + "/"));

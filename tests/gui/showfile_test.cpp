@@ -275,8 +275,9 @@ class ShowFileTest : public QObject {
 
   // "Courier New" standing for a proportional font: the item is disabled and its shortcut dead.
   void checkMonospaceFontDisablesTheItemWithoutAFixedFont() {
+    const QStringList substitutes = QFont::substitutes(QStringLiteral("Courier New"));
     QFont::removeSubstitutions(QStringLiteral("Courier New"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans"));
     {
       WindowUnderTest w;
       QVERIFY(w.Show());
@@ -289,7 +290,7 @@ class ShowFileTest : public QObject {
       QCOMPARE(w.Text1()->font().family(), QStringLiteral("MS Sans Serif"));
     }
     QFont::removeSubstitutions(QStringLiteral("Courier New"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), substitutes);
   }
 
   // Ctrl+A is the menu's "Copy All", not the editor's select-all; Ctrl+C stays the editor's.
