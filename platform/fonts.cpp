@@ -1,6 +1,8 @@
 // The fonts the windows ask for by name, and what stands for them on this desktop.
 #include "fonts.h"
 
+#include <QStringList>
+
 namespace sorvane {
 
 // The two font names stand for the metric-compatible Liberation fonts where they are installed,
