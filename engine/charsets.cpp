@@ -182,7 +182,9 @@ Charset::Charset(Charset&& other) noexcept
       systemName_(std::move(other.systemName_)),
       conversion_(std::exchange(other.conversion_, nullptr)),
       known_(std::exchange(other.known_, false)),
-      unitLength_(other.unitLength_) {}
+      unitLength_(other.unitLength_),
+      singleBytes_(other.singleBytes_),
+      byteChars_(other.byteChars_) {}
 
 Charset& Charset::operator=(Charset&& other) noexcept {
   if (this != &other) {
@@ -192,6 +194,8 @@ Charset& Charset::operator=(Charset&& other) noexcept {
     conversion_ = std::exchange(other.conversion_, nullptr);
     known_ = std::exchange(other.known_, false);
     unitLength_ = other.unitLength_;
+    singleBytes_ = other.singleBytes_;
+    byteChars_ = other.byteChars_;
   }
   return *this;
 }
@@ -242,6 +246,13 @@ Text Charset::Decode(std::string_view bytes) {
     while (!bytes.empty()) bytes.remove_prefix(AppendInvalidUnit(bytes, out));
     return out;
   }
+  if (IsSingleByte()) {
+    for (const char byte : bytes) {
+      const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
+      out.push_back(ch != InvalidByte ? ch : AnsiChar(static_cast<unsigned char>(byte)));
+    }
+    return out;
+  }
   Reset();
   while (!bytes.empty()) {
     bytes.remove_prefix(Convert(bytes, out).Taken);
@@ -258,6 +269,14 @@ std::optional<Text> Charset::DecodeValid(std::string_view bytes) {
   if (!known_) return std::nullopt;
   Text out;
   out.reserve(bytes.size());
+  if (IsSingleByte()) {
+    for (const char byte : bytes) {
+      const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
+      if (ch == InvalidByte) return std::nullopt;
+      out.push_back(ch);
+    }
+    return out;
+  }
   Reset();
   if (Convert(bytes, out).Taken != bytes.size()) {
     Reset();
@@ -267,8 +286,51 @@ std::optional<Text> Charset::DecodeValid(std::string_view bytes) {
   return out;
 }
 
+bool Charset::IsSingleByte() {
+  if (singleBytes_ == SingleBytes::NotLearned) LearnSingleBytes();
+  return singleBytes_ == SingleBytes::Learned;
+}
+
+void Charset::LearnSingleBytes() {
+  singleBytes_ = SingleBytes::NotSingleByte;
+  if (encoding_ == "windows-1252") {
+    // the program's own code page, the five bytes it leaves unassigned included
+    for (size_t byte = 0; byte < byteChars_.size(); ++byte) {
+      byteChars_[byte] = AnsiChar(static_cast<int>(byte));
+    }
+    singleBytes_ = SingleBytes::Learned;
+    return;
+  }
+  if (unitLength_ != 1) return;
+  Text decoded;
+  for (size_t byte = 0; byte < byteChars_.size(); ++byte) {
+    const char single = static_cast<char>(byte);
+    decoded.clear();
+    Reset();
+    const Converted converted = Convert(std::string_view(&single, 1), decoded);
+    if (converted.Taken == 1) {
+      Finish(decoded);
+      // a byte that stands for no character or for several takes the general way
+      if (decoded.size() != 1) return;
+      byteChars_[byte] = decoded[0];
+    } else if (converted.Incomplete) {
+      return;  // a byte that begins a longer sequence
+    } else {
+      byteChars_[byte] = InvalidByte;
+    }
+  }
+  Reset();
+  singleBytes_ = SingleBytes::Learned;
+}
+
 Charset::Step Charset::DecodeFirst(std::string_view bytes, Text& out) {
   if (bytes.empty()) return {};
+  if (known_ && IsSingleByte()) {
+    const char32_t ch = byteChars_[static_cast<unsigned char>(bytes[0])];
+    if (ch == InvalidByte) return {AppendInvalidUnit(bytes, out), false};
+    out.push_back(ch);
+    return {1, true};
+  }
   const size_t start = out.size();
   if (known_) {
     // The shortest front of the bytes that converts whole into at least one character.

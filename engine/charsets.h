@@ -20,6 +20,7 @@
 //   std::optional<Text> word = Charset("utf-8").DecodeValid(bytes);  // none: invalid bytes
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -99,12 +100,23 @@ class Charset {
   // Appends the Windows-1252 characters of the invalid unit at the front of `bytes`; returns its
   // length.
   size_t AppendInvalidUnit(std::string_view bytes, Text& out) const;
+  // Whether every byte alone is a character or invalid (learned on first use); `byteChars_`
+  // then holds each byte's character.
+  bool IsSingleByte();
+  void LearnSingleBytes();
+
+  // What a single-byte charset (as most are: ISO-8859-2, KOI8-R, Windows-1251) reads each byte
+  // as, so that reading a run byte by byte needs no call of iconv.
+  enum class SingleBytes { NotLearned, Learned, NotSingleByte };
+  static constexpr char32_t InvalidByte = 0xFFFFFFFF;
 
   std::string encoding_;
   std::string systemName_;
   void* conversion_ = nullptr;  // the iconv_t, kept out of this header
   bool known_ = false;
   size_t unitLength_ = 1;  // the bytes of one code unit: 2 in UTF-16, 4 in UTF-32, else 1
+  SingleBytes singleBytes_ = SingleBytes::NotLearned;
+  std::array<char32_t, 256> byteChars_{};  // with `Learned`: each byte's character, or InvalidByte
 };
 
 }  // namespace sorvane

@@ -79,6 +79,7 @@ TEST(Charsets, DecodeKeepsEveryInvalidByteAsWindows1252) {
        "\xA3\xF3"
        "d\xBC",
        U"Łódź"},
+      {"ISO-8859-3", "\xA5\xA6", U"¥Ĥ"},                  // 0xA5 unassigned there
       {"EUC-KR", "\xC7\xD1\xB1\xB9\x81\x41", U"한국갂"},  // 갂 only in Windows-949
       {"GB2312", "\xB0\xA1\x81\x30\x81\x30", U"啊\u0080"},
       {"Big5", "\xA4\x40\x88\x62", U"一\u00CA\u0304"},
@@ -119,7 +120,9 @@ TEST(Charsets, DecodeValidRefusesInvalidBytes) {
   EXPECT_EQ(Charset("utf-8").DecodeValid("Gr\xC3"), std::nullopt);
   EXPECT_EQ(Charset("shift_jis").DecodeValid("\x96\x7B"), U"本");
   EXPECT_EQ(Charset("shift_jis").DecodeValid("\x96"), std::nullopt);
-  EXPECT_EQ(Charset("windows-1252").DecodeValid("\x81"), std::nullopt);
+  EXPECT_EQ(Charset("windows-1252").DecodeValid("\x81\x93"), U"\u0081“");
+  EXPECT_EQ(Charset("koi8-r").DecodeValid("\xF0"), U"П");
+  EXPECT_EQ(Charset("iso-8859-3").DecodeValid("\xA5"), std::nullopt);  // unassigned there
   EXPECT_EQ(Charset("x-no-such-charset").DecodeValid("abc"), std::nullopt);
 }
 
