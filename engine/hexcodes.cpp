@@ -1,14 +1,27 @@
-// Hex code decoding: an "=" followed by two hexadecimal digits stands for the character with
-// that code; an "=" at the end of a line is a soft line break. Both variants build the decoded
-// text in one pass over the input, so they stay linear however many codes the text holds.
+// Hex code decoding: an "=" followed by two hexadecimal digits stands for a byte, an "=" at the
+// end of a line is a soft line break, and "=?charset?Q?text?=" is an encoded word of a mail
+// header. Codes that form a UTF-8 sequence become its one character, or, below a Content-Type line
+// that names a charset, are read in that charset; any other code stands for its Windows ANSI
+// character. Both variants build the decoded text in one pass over the input, so they stay linear
+// however many codes the text holds.
 #include "hexcodes.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charsets.h"
 
 namespace sorvane {
 namespace {
 
 constexpr char32_t EqualsSign = U'=';
+constexpr char32_t QuestionMark = U'?';
+constexpr char32_t Underscore = U'_';
+constexpr char32_t Quote = U'"';
 
 // A code is read from at most this many characters after the "=".
 constexpr size_t CodeWidth = 2;
@@ -17,9 +30,22 @@ constexpr size_t CodeWidth = 2;
 constexpr int FirstCharacterCode = 32;
 constexpr int LastCharacterCode = 255;
 
+// Characters below this are ASCII: only they can stand for a byte of their own.
+constexpr char32_t FirstNonAscii = 0x80;
+
+// After the last code of a run in a part's charset, at most this many characters more are read to
+// complete its character: the longest character of those charsets takes four bytes.
+constexpr size_t MaxCompletingBytes = 3;
+
+enum class Variant { Txt, Html };
+
 // Blanks, tabs and line feeds among the code's characters are passed over.
 bool IsPassedOver(char32_t ch) {
   return ch == Blank || ch == Tab || ch == Lf;
+}
+
+bool IsBlankOrTab(char32_t ch) {
+  return ch == Blank || ch == Tab;
 }
 
 // The code of the "=" at `equals`: the hex digits among the (up to) two characters after it,
@@ -40,6 +66,14 @@ bool IsCharacterCode(int code) {
   return code >= FirstCharacterCode && code <= LastCharacterCode;
 }
 
+// The code at `pos` when an "=" stands there whose code is a character's (32 to 255, always two
+// hex digits), else -1.
+int CharacterCodeAt(const Text& text, size_t pos) {
+  if (pos >= text.size() || text[pos] != EqualsSign) return -1;
+  const int code = ReadCode(text, pos);
+  return IsCharacterCode(code) ? code : -1;
+}
+
 // Where the code of the "=" at `equals` ends: behind its two characters, or at the text's end.
 size_t CodeEnd(const Text& text, size_t equals) {
   return std::min(text.size(), equals + 1 + CodeWidth);
@@ -54,69 +88,530 @@ size_t CodeEndWithinCodePage(const Text& text, size_t equals) {
 }
 
 // The length of the line break that begins at `pos`: 2 for CR LF, 1 for a bare LF, else 0.
-size_t LineBreakLengthAt(const Text& text, size_t pos) {
+inline size_t LineBreakLengthAt(const Text& text, size_t pos) {
   if (pos < text.size() && text[pos] == Lf) return 1;
   if (pos + 1 < text.size() && text[pos] == Cr && text[pos + 1] == Lf) return 2;
   return 0;
 }
 
 // The line that begins at `lineStart` holds `prestring` behind its leading blanks.
-bool LineIsQuoted(const Text& text, size_t lineStart, const Text& prestring) {
+inline bool LineIsQuoted(const Text& text, size_t lineStart, const Text& prestring) {
   size_t pos = lineStart;
   while (pos < text.size() && text[pos] == Blank) ++pos;
   return text.compare(pos, prestring.size(), prestring) == 0;
 }
 
-}  // namespace
+// An "=?" opens an encoded word somewhere on the line before `pos` (the "?" may be the one at
+// `pos`).
+bool LineOpensWordBefore(const Text& text, size_t pos) {
+  for (size_t i = pos; i > 0 && text[i - 1] != Lf; --i) {
+    if (text[i - 1] == EqualsSign && text[i] == QuestionMark) return true;
+  }
+  return false;
+}
 
-void DecodeHexCodesTxt(Text& text, const Text& prestring) {
-  Text out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != EqualsSign) {
-      out.push_back(text[i++]);
-      continue;
+// ---- UTF-8 sequences of codes
+
+// The bytes of the UTF-8 sequence that `lead` begins (2 to 4), or 0 when it begins none.
+size_t Utf8SequenceLength(int lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` can stand at `index` (1 to 3) of the sequence that `lead` begins. The second
+// byte's narrower ranges keep out overlong forms, surrogates and values above U+10FFFF.
+bool IsUtf8Continuation(int lead, size_t index, int byte) {
+  int low = 0x80;
+  int high = 0xBF;
+  if (index == 1) {
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  return byte >= low && byte <= high;
+}
+
+// The value bits that the lead byte of a sequence of `length` bytes carries.
+char32_t Utf8LeadBits(int lead, size_t length) {
+  const int mask = length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07;
+  return static_cast<char32_t>(lead & mask);
+}
+
+// ---- Encoded words
+
+// A character that may stand in an encoded word's charset or text.
+bool IsWordCharacter(char32_t ch) {
+  return ch < FirstNonAscii && ch != QuestionMark && ch != Blank && ch != Tab && ch != Cr &&
+         ch != Lf;
+}
+
+struct EncodedWord {
+  size_t Begin = 0;                  // the "=" of "=?"
+  size_t End = 0;                    // behind the closing "?="
+  std::string Label;                 // the charset, without a language suffix
+  std::optional<std::string> Bytes;  // what its text stands for; none when the text is malformed
+};
+
+// The ASCII characters of `text` from `begin` to `end` as bytes.
+std::string AsciiBytes(const Text& text, size_t begin, size_t end) {
+  std::string bytes;
+  bytes.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) bytes.push_back(static_cast<char>(text[i]));
+  return bytes;
+}
+
+// Q text: "_" a blank, "=" and two hex digits a byte, any other character itself.
+std::optional<std::string> DecodeQText(const Text& text, size_t begin, size_t end) {
+  std::string bytes;
+  bytes.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    const char32_t ch = text[i];
+    if (ch == Underscore) {
+      bytes.push_back(' ');
+    } else if (ch == EqualsSign) {
+      const int high = i + 2 < end ? DigitValue(text[i + 1], 16) : -1;
+      const int low = i + 2 < end ? DigitValue(text[i + 2], 16) : -1;
+      if (high < 0 || low < 0) return std::nullopt;
+      bytes.push_back(static_cast<char>(high * 16 + low));
+      i += CodeWidth;
+    } else {
+      bytes.push_back(static_cast<char>(ch));
     }
-    const size_t breakLength = LineBreakLengthAt(text, i + 1);
+  }
+  return bytes;
+}
+
+// The value of a base64 digit, or -1.
+int Base64Value(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return static_cast<int>(ch - U'A');
+  if (ch >= U'a' && ch <= U'z') return static_cast<int>(ch - U'a') + 26;
+  if (ch >= U'0' && ch <= U'9') return static_cast<int>(ch - U'0') + 52;
+  if (ch == U'+') return 62;
+  if (ch == U'/') return 63;
+  return -1;
+}
+
+// B text: padded base64, groups of four digits, the last one perhaps ending in "=" or "==".
+std::optional<std::string> DecodeBText(const Text& text, size_t begin, size_t end) {
+  constexpr size_t GroupLength = 4;
+  if ((end - begin) % GroupLength != 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve((end - begin) / GroupLength * 3);
+  for (size_t group = begin; group < end; group += GroupLength) {
+    const bool last = group + GroupLength == end;
+    size_t padding = 0;
+    if (last && text[group + 3] == EqualsSign) padding = text[group + 2] == EqualsSign ? 2 : 1;
+    unsigned value = 0;
+    for (size_t k = 0; k < GroupLength; ++k) {
+      const int digit = k < GroupLength - padding ? Base64Value(text[group + k]) : 0;
+      if (digit < 0) return std::nullopt;
+      value = value << 6 | static_cast<unsigned>(digit);
+    }
+    bytes.push_back(static_cast<char>(value >> 16 & 0xFF));
+    if (padding < 2) bytes.push_back(static_cast<char>(value >> 8 & 0xFF));
+    if (padding < 1) bytes.push_back(static_cast<char>(value & 0xFF));
+  }
+  return bytes;
+}
+
+// The encoded word whose "=?" stands at `pos`, if the text there has the shape
+// "=?charset?Q?text?=" (or B for Q, in either case).
+std::optional<EncodedWord> EncodedWordAt(const Text& text, size_t pos) {
+  const size_t n = text.size();
+  if (pos + 1 >= n || text[pos] != EqualsSign || text[pos + 1] != QuestionMark) return std::nullopt;
+  const size_t charsetBegin = pos + 2;
+  size_t i = charsetBegin;
+  while (i < n && IsWordCharacter(text[i])) ++i;
+  const size_t charsetEnd = i;
+  if (i + 2 >= n || text[i] != QuestionMark || text[i + 2] != QuestionMark) return std::nullopt;
+  const char32_t form = text[i + 1];
+  const bool quoted = form == U'Q' || form == U'q';
+  if (!quoted && form != U'B' && form != U'b') return std::nullopt;
+  const size_t textBegin = i + 3;
+  i = textBegin;
+  while (i < n && IsWordCharacter(text[i])) ++i;
+  const size_t textEnd = i;
+  if (i + 1 >= n || text[i] != QuestionMark || text[i + 1] != EqualsSign) return std::nullopt;
+
+  EncodedWord word;
+  word.Begin = pos;
+  word.End = textEnd + 2;
+  // a language suffix ("UTF-8*en") says nothing about the bytes
+  const auto star = std::find(text.begin() + static_cast<std::ptrdiff_t>(charsetBegin),
+                              text.begin() + static_cast<std::ptrdiff_t>(charsetEnd), U'*');
+  word.Label = AsciiBytes(text, charsetBegin, static_cast<size_t>(star - text.begin()));
+  word.Bytes =
+      quoted ? DecodeQText(text, textBegin, textEnd) : DecodeBText(text, textBegin, textEnd);
+  return word;
+}
+
+// ---- The charsets of mail parts
+
+// From `Start` on, the codes are read in the charset `Label` (empty: no charset given).
+struct PartCharset {
+  size_t Start = 0;
+  std::string Label;
+};
+
+// Whether `text` holds `lowerWord` at `pos`, in any case.
+bool HoldsWordAt(const Text& text, size_t pos, std::string_view lowerWord) {
+  if (pos + lowerWord.size() > text.size()) return false;
+  for (size_t k = 0; k < lowerWord.size(); ++k) {
+    char32_t ch = text[pos + k];
+    if (ch >= U'A' && ch <= U'Z') ch = ch - U'A' + U'a';
+    if (ch != static_cast<unsigned char>(lowerWord[k])) return false;
+  }
+  return true;
+}
+
+// Whether `ch` can be part of a parameter's name, so that "charset=" after it is no parameter.
+bool IsNameCharacter(char32_t ch) {
+  return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9') ||
+         ch == U'-' || ch == U'_';
+}
+
+// The value of the first "charset=" parameter between `begin` and `end`, bare or in double
+// quotes; empty when there is none.
+std::string CharsetParameter(const Text& text, size_t begin, size_t end) {
+  constexpr std::string_view Parameter = "charset=";
+  for (size_t i = begin; i + Parameter.size() <= end; ++i) {
+    if (!HoldsWordAt(text, i, Parameter) || IsNameCharacter(text[i - 1])) continue;
+    size_t valueBegin = i + Parameter.size();
+    const bool quoted = valueBegin < end && text[valueBegin] == Quote;
+    if (quoted) ++valueBegin;
+    size_t valueEnd = valueBegin;
+    while (valueEnd < end && text[valueEnd] != Quote && text[valueEnd] != Cr &&
+           text[valueEnd] != Lf &&
+           (quoted || (text[valueEnd] != U';' && !IsBlankOrTab(text[valueEnd])))) {
+      ++valueEnd;
+    }
+    return EncodeUtf8(text.substr(valueBegin, valueEnd - valueBegin));
+  }
+  return {};
+}
+
+// Where the line that `pos` is on ends: at its LF, or at the text's end.
+size_t LineEndFrom(const Text& text, size_t pos) {
+  return static_cast<size_t>(
+      std::find(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), Lf) - text.begin());
+}
+
+struct ContentTypeHeader {
+  size_t End = 0;       // the LF of its last line, or the text's end
+  std::string Charset;  // the charset it names; empty when none
+};
+
+// The header whose first line starts at `lineStart`, when it is a "Content-Type:" line (in any
+// case). It goes on in the lines after it that start with a blank or a tab.
+std::optional<ContentTypeHeader> ContentTypeAt(const Text& text, size_t lineStart) {
+  constexpr std::string_view Header = "content-type:";
+  // (the first letter alone rules out nearly every line)
+  const char32_t first = text[lineStart];
+  if ((first != U'C' && first != U'c') || !HoldsWordAt(text, lineStart, Header)) {
+    return std::nullopt;
+  }
+  size_t end = LineEndFrom(text, lineStart);
+  while (end + 1 < text.size() && IsBlankOrTab(text[end + 1])) end = LineEndFrom(text, end + 1);
+  return ContentTypeHeader{end, CharsetParameter(text, lineStart + Header.size(), end)};
+}
+
+// ---- The pass
+
+// What an "=" before a line break is, in the TXT variant.
+enum class SoftBreak {
+  None,       // no soft line break: the "=" and the break stay
+  Whole,      // the "=" and the break go
+  KeepBreak,  // the "=" goes, the break stays for the prestring rules
+};
+
+class HexCodeDecoder {
+ public:
+  HexCodeDecoder(const Text& text, Variant variant, const Text& prestring)
+      : text_(text), variant_(variant), prestring_(prestring) {}
+
+  Text Decode() {
+    out_.reserve(text_.size());
+    size_t i = 0;
+    while (i < text_.size()) {
+      if (text_[i] == EqualsSign) {
+        i = DecodeEquals(i);
+      } else {
+        out_.push_back(text_[i++]);
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // The "=" at `pos`: an encoded word, a code, a soft line break, or itself. Returns where the
+  // search goes on.
+  size_t DecodeEquals(size_t pos) {
+    if (pos + 1 < text_.size() && text_[pos + 1] == QuestionMark) {
+      if (const auto word = EncodedWordAt(text_, pos)) return DecodeEncodedWords(*word);
+    }
+    const size_t breakLength = variant_ == Variant::Txt ? LineBreakLengthAt(text_, pos + 1) : 0;
     // "=" directly before a line break reads as code 0, as it does before CR LF; a bare LF
     // would otherwise be passed over and the first letter of the next line taken for a code.
-    const int code = breakLength > 0 ? 0 : ReadCode(text, i);
-    if (code == 10 || code == 13) {
+    const int code = breakLength > 0 ? 0 : ReadCode(text_, pos);
+    if (variant_ == Variant::Txt && (code == 10 || code == 13)) {
       // a code for a line break gives a real line break, which the reflow then weighs; a
       // character outside the code page can be no digit of it and is never swallowed with it
-      out += CrLf();
-      i = CodeEndWithinCodePage(text, i);
-    } else if (IsCharacterCode(code)) {
-      out.push_back(AnsiChar(code));
-      i = CodeEnd(text, i);
-    } else if (breakLength > 0 && !out.empty()) {
+      out_ += CrLf();
+      return CodeEndWithinCodePage(text_, pos);
+    }
+    if (IsCharacterCode(code)) {
+      FollowPartCharsets(pos);
+      return partCharset_ != nullptr ? DecodeCharsetRun(pos) : DecodeUtf8Sequence(pos, code);
+    }
+    if (breakLength > 0) {
       // a soft line break: the line goes on in the next one, unless that one is quoted, when
       // the break stays for the prestring rules; either way the search goes on at the same
       // place, where the next character not yet decoded now stands
-      const size_t nextLine = i + 1 + breakLength;
-      i += (!prestring.empty() && LineIsQuoted(text, nextLine, prestring)) ? 1 : 1 + breakLength;
-    } else {
-      out.push_back(text[i++]);
+      const SoftBreak soft = SoftBreakAt(pos, breakLength);
+      if (soft == SoftBreak::Whole) return pos + 1 + breakLength;
+      if (soft == SoftBreak::KeepBreak) return pos + 1;
+    }
+    out_.push_back(EqualsSign);
+    return pos + 1;
+  }
+
+  // The "=" at `pos`, directly before a line break of `breakLength` characters (TXT variant). The
+  // "=" that ends "?=" on a line that opens an encoded word is kept with its break, so that a word
+  // too malformed to decode never swallows the next header line.
+  SoftBreak SoftBreakAt(size_t pos, size_t breakLength) const {
+    if (pos == 0) return SoftBreak::None;
+    if (text_[pos - 1] == QuestionMark && LineOpensWordBefore(text_, pos - 1)) {
+      return SoftBreak::None;
+    }
+    const size_t nextLine = pos + 1 + breakLength;
+    const bool quoted = !prestring_.empty() && LineIsQuoted(text_, nextLine, prestring_);
+    return quoted ? SoftBreak::KeepBreak : SoftBreak::Whole;
+  }
+
+  // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant), up to a
+  // line where another part's charset starts.
+  size_t SkipSoftBreaks(size_t pos) {
+    if (variant_ != Variant::Txt) return pos;
+    while (pos < text_.size() && text_[pos] == EqualsSign) {
+      const size_t breakLength = LineBreakLengthAt(text_, pos + 1);
+      if (breakLength == 0 || SoftBreakAt(pos, breakLength) != SoftBreak::Whole) break;
+      const size_t nextLine = pos + 1 + breakLength;
+      if (PartStartsBy(nextLine)) break;
+      pos = nextLine;
+    }
+    return pos;
+  }
+
+  // The code `lead` at `pos` and the codes after it, when they form a UTF-8 sequence, become its
+  // character; otherwise the code stands for its ANSI character alone.
+  size_t DecodeUtf8Sequence(size_t pos, int lead) {
+    const size_t length = Utf8SequenceLength(lead);
+    if (length > 0) {
+      char32_t ch = Utf8LeadBits(lead, length);
+      size_t next = pos + 1 + CodeWidth;
+      size_t index = 1;
+      for (; index < length; ++index) {
+        next = SkipSoftBreaks(next);
+        const int byte = CharacterCodeAt(text_, next);
+        if (byte < 0 || !IsUtf8Continuation(lead, index, byte)) break;
+        ch = ch << 6 | static_cast<char32_t>(byte & 0x3F);
+        next += 1 + CodeWidth;
+      }
+      if (index == length) {
+        out_.push_back(ch);
+        return next;
+      }
+    }
+    out_.push_back(AnsiChar(lead));
+    return pos + 1 + CodeWidth;
+  }
+
+  // A run of codes from `pos` on, read as bytes in the part's charset: the codes, the ASCII
+  // characters between them (each its own byte), and after the last code as many characters as
+  // complete its character. A byte that is no part of a character keeps its ANSI meaning: a code
+  // its ANSI character, any other character itself.
+  size_t DecodeCharsetRun(size_t pos) {
+    runBytes_.clear();
+    runEnds_.clear();
+    size_t lastCode = 0;
+    size_t next = pos;
+    while (next < text_.size()) {
+      const char32_t ch = text_[next];
+      if (ch == EqualsSign) {
+        const int code = CharacterCodeAt(text_, next);
+        if (code < 0) {
+          const size_t behind = SkipSoftBreaks(next);
+          if (behind == next) break;
+          next = behind;
+          continue;
+        }
+        lastCode = runBytes_.size();
+        runBytes_.push_back(static_cast<char>(code));
+        next += 1 + CodeWidth;
+      } else if (ch < FirstNonAscii && ch != Cr && ch != Lf) {
+        runBytes_.push_back(static_cast<char>(ch));
+        ++next;
+      } else {
+        break;
+      }
+      runEnds_.push_back(next);
+    }
+    const size_t kept = std::min(runBytes_.size(), lastCode + 1 + MaxCompletingBytes);
+    runBytes_.resize(kept);
+
+    size_t index = 0;
+    while (index <= lastCode) {
+      const size_t before = out_.size();
+      const std::string_view rest = std::string_view(runBytes_).substr(index);
+      const size_t length = partCharset_->DecodeFirst(rest, out_).Length;
+      const size_t sourceBegin = index == 0 ? pos : runEnds_[index - 1];
+      const size_t sourceEnd = runEnds_[index + length - 1];
+      if (out_.size() - before > sourceEnd - sourceBegin) {
+        // a charset that writes a byte as several characters would make the text longer
+        out_.resize(before);
+        out_.push_back(AnsiChar(static_cast<unsigned char>(runBytes_[index])));
+        ++index;
+        continue;
+      }
+      index += length;
+    }
+    return runEnds_[index - 1];
+  }
+
+  // The encoded word `first` and the words that follow it with nothing but white space between:
+  // that white space goes, and words of one encoding are decoded together.
+  size_t DecodeEncodedWords(const EncodedWord& first) {
+    if (!Decodes(first)) {
+      out_.append(text_, first.Begin, first.End - first.Begin);
+      return first.End;
+    }
+    std::vector<EncodedWord> words = {first};
+    while (true) {
+      auto word = EncodedWordAt(text_, SkipFoldingWhiteSpace(words.back().End));
+      if (!word || !Decodes(*word)) break;
+      words.push_back(std::move(*word));
+    }
+    for (size_t group = 0; group < words.size();) {
+      size_t groupEnd = group + 1;
+      const std::string& encoding = CharsetFor(words[group].Label).Encoding();
+      while (groupEnd < words.size() && CharsetFor(words[groupEnd].Label).Encoding() == encoding) {
+        ++groupEnd;
+      }
+      AppendWordGroup(words, group, groupEnd);
+      group = groupEnd;
+    }
+    return words.back().End;
+  }
+
+  // Whether a word's text is well-formed and its charset known.
+  bool Decodes(const EncodedWord& word) {
+    return word.Bytes.has_value() && CharsetFor(word.Label).Known();
+  }
+
+  // Words `begin` to `end` of one encoding: their bytes joined, so that a character split
+  // between two words comes out whole; when the joined bytes are invalid, each word on its own,
+  // and a word that does not decode as it was written.
+  void AppendWordGroup(const std::vector<EncodedWord>& words, size_t begin, size_t end) {
+    Charset& charset = CharsetFor(words[begin].Label);
+    if (end - begin > 1) {
+      std::string joined;
+      for (size_t k = begin; k < end; ++k) joined += *words[k].Bytes;
+      if (AppendDecoded(charset, joined, words[begin].Begin, words[end - 1].End)) return;
+    }
+    for (size_t k = begin; k < end; ++k) {
+      const EncodedWord& word = words[k];
+      if (!AppendDecoded(charset, *word.Bytes, word.Begin, word.End)) {
+        out_.append(text_, word.Begin, word.End - word.Begin);
+      }
     }
   }
-  text.swap(out);
+
+  // Appends `bytes` decoded, if they are valid and no longer than the source they replace.
+  bool AppendDecoded(Charset& charset, const std::string& bytes, size_t sourceBegin,
+                     size_t sourceEnd) {
+    const std::optional<Text> decoded = charset.DecodeValid(bytes);
+    if (!decoded || decoded->size() > sourceEnd - sourceBegin) return false;
+    out_ += *decoded;
+    return true;
+  }
+
+  // Behind the blanks, tabs and folded line breaks (a break followed by a blank or tab) at `pos`.
+  size_t SkipFoldingWhiteSpace(size_t pos) const {
+    while (true) {
+      while (pos < text_.size() && IsBlankOrTab(text_[pos])) ++pos;
+      const size_t breakLength = LineBreakLengthAt(text_, pos);
+      if (breakLength == 0 || pos + breakLength >= text_.size() ||
+          !IsBlankOrTab(text_[pos + breakLength])) {
+        return pos;
+      }
+      pos += breakLength;
+    }
+  }
+
+  // The charset a label names, opened once for the whole pass.
+  Charset& CharsetFor(const std::string& label) {
+    const std::string encoding = EncodingOfLabel(label);
+    auto found = charsets_.find(encoding);
+    if (found == charsets_.end()) found = charsets_.emplace(encoding, Charset(label)).first;
+    return found->second;
+  }
+
+  // Looks at the lines that start up to `pos` for Content-Type lines, once each.
+  void FindPartCharsetsUpTo(size_t pos) {
+    while (unread_ <= pos && unread_ < text_.size()) {
+      size_t lineEnd = LineEndFrom(text_, unread_);
+      if (const auto header = ContentTypeAt(text_, unread_)) {
+        lineEnd = header->End;
+        if (lineEnd < text_.size()) parts_.push_back({lineEnd + 1, header->Charset});
+      }
+      unread_ = lineEnd + 1;
+    }
+  }
+
+  // Whether a part's charset that has not been taken up starts at or before `pos`.
+  bool PartStartsBy(size_t pos) {
+    FindPartCharsetsUpTo(pos);
+    return nextPart_ < parts_.size() && parts_[nextPart_].Start <= pos;
+  }
+
+  // Takes up the charset of each Content-Type line that `pos` has passed. With none, with
+  // US-ASCII (which says nothing about bytes above 127), UTF-8 or a charset not known, codes
+  // are read as UTF-8 sequences and ANSI characters.
+  void FollowPartCharsets(size_t pos) {
+    FindPartCharsetsUpTo(pos);
+    while (nextPart_ < parts_.size() && parts_[nextPart_].Start <= pos) {
+      const std::string& label = parts_[nextPart_++].Label;
+      partCharset_ = nullptr;
+      if (label.empty() || NamesUsAscii(label)) continue;
+      Charset& charset = CharsetFor(label);
+      if (charset.Known() && charset.Encoding() != "utf-8") partCharset_ = &charset;
+    }
+  }
+
+  const Text& text_;
+  const Variant variant_;
+  const Text& prestring_;
+  Text out_;
+  std::vector<PartCharset> parts_;  // the parts' charsets found so far, in order
+  size_t unread_ = 0;               // the start of the first line not yet looked at for them
+  size_t nextPart_ = 0;             // the first of them not yet taken up
+  Charset* partCharset_ = nullptr;  // none: codes read as UTF-8 sequences and ANSI characters
+  std::map<std::string, Charset> charsets_;  // by encoding
+  std::string runBytes_;                     // the bytes of a charset run
+  std::vector<size_t> runEnds_;              // where each of them ends in the text
+};
+
+}  // namespace
+
+void DecodeHexCodesTxt(Text& text, const Text& prestring) {
+  text = HexCodeDecoder(text, Variant::Txt, prestring).Decode();
 }
 
 void DecodeHexCodesHtml(Text& text) {
-  Text out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const int code = text[i] == EqualsSign ? ReadCode(text, i) : -1;
-    if (IsCharacterCode(code)) {
-      out.push_back(AnsiChar(code));
-      i = CodeEnd(text, i);
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  text.swap(out);
+  text = HexCodeDecoder(text, Variant::Html, Text()).Decode();
 }
 
 }  // namespace sorvane
