@@ -127,8 +127,7 @@ class HelpTest : public QObject {
   }
 
   void shippedManualLoadsWithEveryTopic() {
-    const QString path =
-        QDir::cleanPath(QStringLiteral(SORVANE_FIXTURES_DIR "/../../data/Sorvane.hlp"));
+    const QString path = QStringLiteral(SORVANE_DATA_DIR "/Sorvane.hlp");
     HelpViewer viewer(path);
     QVERIFY(viewer.Loaded());
     QSet<QString> names;
