@@ -78,7 +78,9 @@ constexpr const char* DecodedForm =
 // and UTF-8), with room for an ISO-2022 escape sequence before it.
 constexpr size_t MaxSequenceLength = 8;
 
-const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
+// iconv_open's own value for a conversion it cannot open.
+const iconv_t NoConversion =
+    reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's failure value
 
 constexpr bool IsAsciiWhiteSpace(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
@@ -142,7 +144,7 @@ size_t UnitLengthOf(std::string_view systemName) {
 }  // namespace
 
 std::string EncodingOfLabel(std::string_view label) {
-  const std::string lower = LowerCase(Trimmed(label));
+  std::string lower = LowerCase(Trimmed(label));
   if (const auto encoding = TableEncoding(lower)) return std::string(*encoding);
   return lower;
 }
