@@ -15,6 +15,7 @@
 #include "charnames.h"
 #include "commandline.h"
 #include "driver.h"
+#include "filenames.h"
 #include "html.h"
 #include "linebreaks.h"
 #include "store.h"
@@ -107,14 +108,15 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
   const Store store = BatchStore(commandLine);
 
   std::string bytes;
-  const std::string fileName = EncodeUtf8(commandLine.FileName);
+  const std::string fileName = FileNameBytes(commandLine.FileName);
   if (fileName.empty() || fileName == StandardInputName) {
     if (!ReadAll(in, bytes)) {
       err << "sorvane: cannot read standard input.\n";
       return StreamFailureStatus;
     }
   } else if (!ReadFile(fileName, bytes)) {
-    err << "Can't find " << fileName << ". Check file name and path.\n";
+    err << "Can't find " << EncodeUtf8(ShownFileName(commandLine.FileName))
+        << ". Check file name and path.\n";
     return FileNotFoundStatus;
   }
 

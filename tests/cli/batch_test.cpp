@@ -42,6 +42,7 @@ class RowFiles {
     Write("my mail.txt", "two words\n");
     Write("latin1.txt", "caf\xE9 cr\xE8me\n");
     Write("hex.txt", "caf=E9 cr=E8me\r\n");
+    Write("caf\xE9.txt", "named in Windows-1252\n");
     Write("greek.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
   }
   ~RowFiles() {
@@ -125,6 +126,24 @@ TEST(Batch, ConvertsAsTheRowsSay) {
        "",
        "",
        "Can't find {dir}/missing.txt. Check file name and path.\n",
+       2},
+      {"MissingDirectory",
+       {"--convert", "/no/such/dir/mail.txt"},
+       "",
+       "",
+       "Can't find /no/such/dir/mail.txt. Check file name and path.\n",
+       2},
+      {"NameThatIsNoUtf8",
+       {"--convert", "{dir}/caf\xE9.txt"},
+       "",
+       "named in Windows-1252\n",
+       "",
+       0},
+      {"MissingNameThatIsNoUtf8ShownWithReplacement",
+       {"--convert", "{dir}/caf\xE9.htm", "/X"},
+       "",
+       "",
+       "Can't find {dir}/caf\xEF\xBF\xBD.htm. Check file name and path.\n",
        2},
       {"DirectoryIsNoFile",
        {"--convert", "{dir}"},

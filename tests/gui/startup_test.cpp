@@ -211,7 +211,7 @@ class StartupTest : public QObject {
         << QStringList{"RemInt", "CapNLAfter", "NrKeep"} << ">" << false << false
         << QStringList{"Can't find nowhere.txt. Check file name and path."};
     QTest::newRow("only the first slash splits")
-        << QStringList{"FILE", "/x/X"} << "HexOption=X" << defaults + QStringList{"ConHex"} << ">"
+        << QStringList{"FILE", "/x", "/X"} << "HexOption=X" << defaults + QStringList{"ConHex"} << ">"
         << false << true << none;
   }
 
