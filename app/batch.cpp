@@ -16,6 +16,7 @@
 #include "commandline.h"
 #include "driver.h"
 #include "filenames.h"
+#include "filesystem.h"
 #include "html.h"
 #include "linebreaks.h"
 #include "store.h"
@@ -43,11 +44,6 @@ constexpr const char* Usage =
     "output. Options: X hex codes, h HTML, H HTML with format markers, P/p keep/remove\n"
     "prestrings, C/c and N/n keep/remove breaks before capitals and numbers, S keep breaks\n"
     "after short lines, T keep indented lines, Q quiet run (window only).\n";
-
-bool PathExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
 
 // Reads the whole of `in`; false when the stream fails other than by reaching its end.
 bool ReadAll(std::istream& in, std::string& bytes) {

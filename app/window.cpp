@@ -2,12 +2,13 @@
 #include "window.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "clipboardserver.h"
 #include "datadirs.h"
+#include "filesystem.h"
 #include "fonts.h"
 #include "platform.h"
 #include "qttext.h"
@@ -17,11 +18,7 @@
 namespace sorvane {
 
 CommandLineText ProgramCommandLine(Platform& platform) {
-  std::vector<std::string> arguments;
-  for (const QString& argument : platform.Arguments()) arguments.push_back(argument.toStdString());
-  return CommandLineFromArguments(arguments, [](const std::string& path) {
-    return QFileInfo::exists(QString::fromStdString(path));
-  });
+  return CommandLineFromArguments(platform.Arguments(), PathExists);
 }
 
 bool StartWindow(ShowFile& window, Platform& platform,
@@ -40,7 +37,8 @@ int RunWindow(int argc, char** argv) {
   InstallFontSubstitutes();
   Store store;
   store.DataDirectories = DataDirectories();
-  Platform platform;
+  // QApplication has taken its own options out of argv; the rest are the program's, as bytes.
+  Platform platform(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   ShowFile window(store, platform);
   if (!StartWindow(window, platform, KeepOnClipboardAfterExit)) return 0;
   window.show();

@@ -52,10 +52,8 @@ void Platform::SetClipboardText(const QString& text) {
   QApplication::clipboard()->setText(text);
 }
 
-QStringList Platform::Arguments() {
-  QStringList arguments = QApplication::arguments();
-  if (!arguments.isEmpty()) arguments.removeFirst();
-  return arguments;
+std::vector<std::string> Platform::Arguments() {
+  return arguments_;
 }
 
 bool Platform::StartDetached(const QString& program, const QStringList& arguments) {

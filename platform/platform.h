@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sorvane {
 
@@ -13,6 +16,9 @@ inline constexpr const char* ProductName = "Sorvane";
 
 class Platform {
  public:
+  Platform() = default;
+  // `arguments`: argv after QApplication has taken its own options out, without argv[0].
+  explicit Platform(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
   virtual ~Platform() = default;
 
   // Modal message box: title "Sorvane", OK only, no icon.
@@ -30,11 +36,15 @@ class Platform {
   virtual void ClearClipboard();
   virtual void SetClipboardText(const QString& text);
 
-  // The program's arguments, without its own name.
-  virtual QStringList Arguments();
+  // The program's arguments, without its own name and Qt's own options: the bytes main was
+  // given (a file name need not be UTF-8).
+  virtual std::vector<std::string> Arguments();
 
   // Starts a program without waiting for it; false when it could not be started.
   virtual bool StartDetached(const QString& program, const QStringList& arguments);
+
+ private:
+  std::vector<std::string> arguments_;
 };
 
 }  // namespace sorvane

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "filetesting.h"
 #include "fonts.h"
 #include "qttext.h"
 #include "window.h"
@@ -39,10 +42,17 @@ QStringList Checked(WindowUnderTest& w) {
   return checked;
 }
 
+// Arguments as main gets them: bytes, here the UTF-8 of each text.
+std::vector<std::string> Arguments(const QStringList& texts) {
+  std::vector<std::string> arguments;
+  for (const QString& text : texts) arguments.push_back(text.toStdString());
+  return arguments;
+}
+
 // "FILE" in a test row stands for the file the test has written.
-QStringList WithFile(QStringList texts, const QString& path) {
+std::vector<std::string> WithFile(QStringList texts, const QString& path) {
   for (QString& text : texts) text.replace(QStringLiteral("FILE"), path);
-  return texts;
+  return Arguments(texts);
 }
 
 // The settings a row expects, as "Name=value" words; the others keep their start-up values.
@@ -141,7 +151,7 @@ class StartupTest : public QObject {
     const QString path = WriteFile(QStringLiteral("named.txt"), bytes);
     QVERIFY(!path.isEmpty());
     WindowUnderTest w;
-    w.platform.CommandArguments = {path};
+    w.platform.CommandArguments = Arguments({path});
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
@@ -153,23 +163,49 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // A name that is not UTF-8 reaches the system as the bytes it is.
+  void namedFileThatIsNoUtf8() {
+    const QByteArray path = QFile::encodeName(directory_.path()) + "/caf\xE9.txt";
+    testing::WriteNativeFile(path, "caf\xC3\xA9 au lait");
+    WindowUnderTest w;
+    w.platform.CommandArguments = {path.toStdString(), "/S"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("caf\u00E9 au lait"));
+    QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("ShortLineOption=S")));
+    testing::RemoveNative(path);
+  }
+
+  // Whatever keeps the file from being read, the message names it and nothing is loaded; the
+  // letters a name holds ask for nothing.
   void namedFileThatCannotBeRead_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << "missing.txt";
-    QTest::newRow("a directory") << "folder";
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");  // "DIR" stands for the test's directory
+    QTest::newRow("missing") << QByteArray("DIR/missing.txt") << "DIR/missing.txt";
+    QTest::newRow("a directory") << QByteArray("DIR/folder") << "DIR/folder";
+    QTest::newRow("a mistyped absolute path")
+        << QByteArray("DIR/nodir/Quarterly.txt") << "DIR/nodir/Quarterly.txt";
+    QTest::newRow("a read error") << QByteArray("/proc/self/mem") << "/proc/self/mem";
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArray("DIR/caf\xE9.htm") << QString::fromUtf8("DIR/caf\uFFFD.htm");
   }
 
   void namedFileThatCannotBeRead() {
-    QFETCH(QString, name);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
     QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("folder")));
-    const QString path = directory_.filePath(name);
+    name.replace("DIR", QFile::encodeName(directory_.path()));
+    shown.replace(QStringLiteral("DIR"), directory_.path());
     WindowUnderTest w;
-    w.platform.CommandArguments = {path};
+    w.platform.CommandArguments = {name.toStdString()};
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
-    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + path +
+    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + shown +
                                               QStringLiteral(". Check file name and path.")});
     QVERIFY(w.store.UnconvertedText.empty());
     QVERIFY(!w.store.TextConverted);
+    QVERIFY(!w.store.QuietMode);
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to &Defaults"));
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
@@ -211,8 +247,8 @@ class StartupTest : public QObject {
         << QStringList{"RemInt", "CapNLAfter", "NrKeep"} << ">" << false << false
         << QStringList{"Can't find nowhere.txt. Check file name and path."};
     QTest::newRow("only the first slash splits")
-        << QStringList{"FILE", "/x", "/X"} << "HexOption=X" << defaults + QStringList{"ConHex"} << ">"
-        << false << true << none;
+        << QStringList{"FILE", "/x", "/X"} << "HexOption=X" << defaults + QStringList{"ConHex"}
+        << ">" << false << true << none;
   }
 
   void commandLines_needsEngine() {
@@ -275,7 +311,7 @@ class StartupTest : public QObject {
     QFETCH(QString, kept);
     QFETCH(QStringList, messages);
     WindowUnderTest w;
-    w.platform.CommandArguments = arguments;
+    w.platform.CommandArguments = Arguments(arguments);
     SetClipboard(clipboard);
     QuietKeeper keeper;
     QVERIFY(!StartWindow(*w, w.platform, keeper.Function()));
@@ -289,7 +325,7 @@ class StartupTest : public QObject {
   void resetAfterAStartWithOptions_needsEngine() {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
-    w.platform.CommandArguments = {path, "/C", "'|'"};
+    w.platform.CommandArguments = Arguments({path, "/C", "'|'"});
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
     w.Item("new")->trigger();
     w.Item("NoCapNL")->trigger();

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -22,7 +24,7 @@ class RecordingPlatform : public Platform {
     return Answers.isEmpty() ? false : Answers.takeFirst();
   }
   void Beep() override { ++Beeps; }
-  QStringList Arguments() override { return CommandArguments; }
+  std::vector<std::string> Arguments() override { return CommandArguments; }
   bool StartDetached(const QString& program, const QStringList& arguments) override {
     Started.append({program, arguments});
     return true;
@@ -32,7 +34,7 @@ class RecordingPlatform : public Platform {
   QStringList Questions;
   QList<bool> Answers;  // answers to the next questions; No when empty
   int Beeps = 0;
-  QStringList CommandArguments;
+  std::vector<std::string> CommandArguments;  // bytes, as main gets them
   QList<StartedProgram> Started;
 };
 
