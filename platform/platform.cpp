@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QWidget>
+#include <cstdio>
 
 namespace sorvane {
 
@@ -15,6 +16,11 @@ void Platform::ShowMessage(const QString& text) {
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);  // a file name in a message is never markup
   box.exec();
+}
+
+void Platform::PrintError(const QString& line) {
+  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+  std::fflush(stderr);
 }
 
 bool Platform::AskYesNo(const QString& text) {

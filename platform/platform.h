@@ -1,5 +1,6 @@
 // The thin layer that stands where the old desktop platform stood: message boxes, the beep,
-// keystroke injection, the clipboard, the command line and starting another program. Tests use
+// keystroke injection, the clipboard, the command line, standard error and starting another
+// program. Tests use
 // RecordingPlatform instead, so that no message box blocks them.
 #pragma once
 
@@ -23,6 +24,8 @@ class Platform {
 
   // Modal message box: title "Sorvane", OK only, no icon.
   virtual void ShowMessage(const QString& text);
+  // One line on standard error, for a run without a terminal as well as with one.
+  virtual void PrintError(const QString& line);
   // Modal question with Yes and No; true for Yes.
   virtual bool AskYesNo(const QString& text);
   virtual void Beep();

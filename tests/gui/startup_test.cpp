@@ -80,13 +80,15 @@ QString DefaultsWith(const QString& changes) {
   return settings;
 }
 
+// Stands for the background owner of the clipboard: records what it is handed and answers
+// with `Reason` ("" when it keeps the text).
 struct QuietKeeper {
   QStringList Kept;
-  std::function<bool(const QString&)> Function() {
+  QString Reason;
+  ClipboardKeeper Function() {
     return [this](const QString& text) {
       Kept.append(text);
-      SetClipboard(text);
-      return true;
+      return Reason;
     };
   }
 };
@@ -113,7 +115,7 @@ class StartupTest : public QObject {
   void emptyCommandLine() {
     WindowUnderTest w;
     QuietKeeper keeper;
-    QVERIFY(StartWindow(*w, w.platform, keeper.Function()));
+    QVERIFY(StartWindow(*w, w.platform, keeper.Function()).ShowWindow);
     QVERIFY(!w->isVisible());
     QVERIFY(w.platform.Messages.isEmpty());
     QCOMPARE(Settings(w.store), DefaultsWith(QString()));
@@ -152,7 +154,7 @@ class StartupTest : public QObject {
     QVERIFY(!path.isEmpty());
     WindowUnderTest w;
     w.platform.CommandArguments = Arguments({path});
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
     QCOMPARE(PlainQString(w.store.WorkText), loaded);
@@ -169,7 +171,7 @@ class StartupTest : public QObject {
     testing::WriteNativeFile(path, "caf\xC3\xA9 au lait");
     WindowUnderTest w;
     w.platform.CommandArguments = {path.toStdString(), "/S"};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, QStringList());
     QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("caf\u00E9 au lait"));
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("ShortLineOption=S")));
@@ -198,7 +200,7 @@ class StartupTest : public QObject {
     shown.replace(QStringLiteral("DIR"), directory_.path());
     WindowUnderTest w;
     w.platform.CommandArguments = {name.toStdString()};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + shown +
                                               QStringLiteral(". Check file name and path.")});
     QVERIFY(w.store.UnconvertedText.empty());
@@ -262,7 +264,7 @@ class StartupTest : public QObject {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
     w.platform.CommandArguments = WithFile(arguments, path);
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(Settings(w.store), DefaultsWith(settings));
     QCOMPARE(Checked(w), checked);
@@ -292,32 +294,54 @@ class StartupTest : public QObject {
   void quietRun_needsEngine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("kept");  // empty: nothing handed over
+    QTest::addColumn<QString>("kept");    // empty: nothing handed over
+    QTest::addColumn<QString>("reason");  // why the keeper could not keep it
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("status");
+    const QString lost =
+        QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ");
     QTest::newRow("defaults") << QStringList{"/Q"} << "one\ntwo"
-                              << "one two" << QStringList();
+                              << "one two"
+                              << "" << QStringList() << 0;
     QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
-                               << "caf\u00E9" << QStringList();
+                               << "caf\u00E9"
+                               << "" << QStringList() << 0;
     QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
-                                       << "<b>bold</b>" << QStringList();
-    QTest::newRow("refused") << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
-                             << QStringList{
-                                    "Text too long: 32701 char.\nMax. text length: 32700 char."};
+                                       << "<b>bold</b>"
+                                       << "" << QStringList() << 0;
+    QTest::newRow("refused")
+        << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
+        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 0;
+    QTest::newRow("empty clipboard") << QStringList{"/Q"} << ""
+                                     << ""
+                                     << "" << QStringList() << 0;
+    QTest::newRow("not kept") << QStringList{"/Q"} << "one\ntwo"
+                              << "one two"
+                              << "no writable temporary directory (/ro)"
+                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1;
   }
 
+  // Nothing in the quiet run's own process sets the clipboard: the keeper gets the result, and
+  // whatever happens the clipboard holds the other program's text until the keeper takes it.
   void quietRun_needsEngine() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, clipboard);
     QFETCH(QString, kept);
+    QFETCH(QString, reason);
     QFETCH(QStringList, messages);
+    QFETCH(int, status);
     WindowUnderTest w;
     w.platform.CommandArguments = Arguments(arguments);
     SetClipboard(clipboard);
     QuietKeeper keeper;
-    QVERIFY(!StartWindow(*w, w.platform, keeper.Function()));
+    keeper.Reason = reason;
+    const StartOutcome start = StartWindow(*w, w.platform, keeper.Function());
+    QVERIFY(!start.ShowWindow);
+    QCOMPARE(start.ExitStatus, status);
     QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(w.platform.ErrorLines, reason.isEmpty() ? QStringList() : messages);
     QCOMPARE(keeper.Kept, kept.isEmpty() ? QStringList() : QStringList{kept});
-    QCOMPARE(Clipboard(), kept.isEmpty() ? clipboard : kept);
+    QCOMPARE(Clipboard(), clipboard);
     for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
   }
 
@@ -326,7 +350,7 @@ class StartupTest : public QObject {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
     w.platform.CommandArguments = Arguments({path, "/C", "'|'"});
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     w.Item("new")->trigger();
     w.Item("NoCapNL")->trigger();
     w.Item("HTML")->trigger();
@@ -347,7 +371,7 @@ class StartupTest : public QObject {
   void resetAfterAStartInHtmlMode_needsEngine() {
     WindowUnderTest w;
     w.platform.CommandArguments = {"nowhere.txt", "/H"};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     w.Item("ToDefaults")->trigger();
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y")));
     QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));

@@ -1,5 +1,6 @@
-// A platform layer for tests: message boxes, questions, beeps and started programs are
-// recorded instead of shown; keystrokes and the clipboard are the real ones.
+// A platform layer for tests: message boxes, questions, beeps, lines for standard error and
+// started programs are recorded instead of shown; keystrokes and the clipboard are the real
+// ones.
 #pragma once
 
 #include <QList>
@@ -19,6 +20,7 @@ struct StartedProgram {
 class RecordingPlatform : public Platform {
  public:
   void ShowMessage(const QString& text) override { Messages.append(text); }
+  void PrintError(const QString& line) override { ErrorLines.append(line); }
   bool AskYesNo(const QString& text) override {
     Questions.append(text);
     return Answers.isEmpty() ? false : Answers.takeFirst();
@@ -31,6 +33,7 @@ class RecordingPlatform : public Platform {
   }
 
   QStringList Messages;
+  QStringList ErrorLines;  // lines for standard error
   QStringList Questions;
   QList<bool> Answers;  // answers to the next questions; No when empty
   int Beeps = 0;
