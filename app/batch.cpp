@@ -15,6 +15,8 @@
 #include "charnames.h"
 #include "commandline.h"
 #include "driver.h"
+#include "filenames.h"
+#include "filesystem.h"
 #include "html.h"
 #include "linebreaks.h"
 #include "store.h"
@@ -42,11 +44,6 @@ constexpr const char* Usage =
     "output. Options: X hex codes, h HTML, H HTML with format markers, P/p keep/remove\n"
     "prestrings, C/c and N/n keep/remove breaks before capitals and numbers, S keep breaks\n"
     "after short lines, T keep indented lines, Q quiet run (window only).\n";
-
-bool PathExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
 
 // Reads the whole of `in`; false when the stream fails other than by reaching its end.
 bool ReadAll(std::istream& in, std::string& bytes) {
@@ -107,14 +104,15 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
   const Store store = BatchStore(commandLine);
 
   std::string bytes;
-  const std::string fileName = EncodeUtf8(commandLine.FileName);
+  const std::string fileName = FileNameBytes(commandLine.FileName);
   if (fileName.empty() || fileName == StandardInputName) {
     if (!ReadAll(in, bytes)) {
       err << "sorvane: cannot read standard input.\n";
       return StreamFailureStatus;
     }
   } else if (!ReadFile(fileName, bytes)) {
-    err << "Can't find " << fileName << ". Check file name and path.\n";
+    err << "Can't find " << EncodeUtf8(ShownFileName(commandLine.FileName))
+        << ". Check file name and path.\n";
     return FileNotFoundStatus;
   }
 

@@ -1,6 +1,8 @@
 // The clipboard server. Under X11 a clipboard's text lives in the program that set it, so a
-// quiet run that ends at once would take its result with it: a background copy of the program
-// takes the text over and serves it until another program sets or clears the clipboard.
+// quiet run that ends at once, or a window that closes, would take its text with it: a
+// background copy of the program takes the text over and serves it until another program sets
+// or clears the clipboard. The copy gets the text through a private temporary file and reports
+// through another that it owns the clipboard.
 #include "clipboardserver.h"
 
 #include <QByteArray>
@@ -11,17 +13,26 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QtGlobal>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include <sys/types.h>
 
 #ifdef SORVANE_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+
+#include "display.h"
 
 namespace sorvane {
 
@@ -30,9 +41,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // The copy takes the clipboard about 20 ms after it starts; a loaded machine may need far more.
-constexpr auto HandOverTimeout = 3s;
-// How often the quiet run looks whether the copy has taken the clipboard yet.
+constexpr std::chrono::seconds HandOverTimeout = 3s;
+// How often the starter looks whether the copy has taken the clipboard yet.
 constexpr auto HandOverPoll = 10ms;
+// What the copy writes on its standard output once it owns the clipboard.
+constexpr char OwnedReport[] = "owned\n";
 // Qt hears of another program taking the clipboard, but not of one merely clearing it: the
 // server asks X for the real owner this often.
 constexpr auto OwnerPoll = 1s;
@@ -43,39 +56,37 @@ bool OnX11() {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// Starts the copy of the program with `text` as its standard input. The text goes through a
-// temporary file that only we can read; the copy has it open once it runs, so the file is
-// removed as soon as the start has been tried.
-bool StartServer(const QString& text) {
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/sorvane-clipboard-XXXXXX"));
-  if (!file.open()) return false;
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+QString TemporaryPattern(const QString& directory) {
+  return directory + QStringLiteral("/sorvane-clipboard-XXXXXX");
+}
+
+// Starts the copy of the program with `input` as its standard input and `report` as its
+// standard output; its process id, or 0 when it could not be started. Only X11 lets a clipboard
+// outlive its program, so the copy runs there whatever platform this process uses (XWayland
+// carries the text on to Wayland programs).
+qint64 StartServer(const QTemporaryFile& input, const QTemporaryFile& report) {
   QProcess server;
   server.setProgram(QCoreApplication::applicationFilePath());
   server.setArguments({QString::fromLatin1(ClipboardServerFlag)});
-  server.setStandardInputFile(file.fileName());
-  // The server must not hold on to our terminal or to a pipe that somebody reads to its end.
-  server.setStandardOutputFile(QProcess::nullDevice());
+  server.setStandardInputFile(input.fileName());
+  server.setStandardOutputFile(report.fileName());
+  // The server must not hold on to our terminal.
   server.setStandardErrorFile(QProcess::nullDevice());
   server.setWorkingDirectory(QDir::rootPath());
-  return server.startDetached();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  server.setProcessEnvironment(environment);
+  qint64 pid = 0;
+  return server.startDetached(&pid) ? pid : 0;
 }
 
-// Runs the event loop (so that the clipboard stays served) until this process no longer owns
-// the clipboard, or the time is up. True when the ownership has gone.
-bool WaitUntilClipboardLost(QClipboard& clipboard) {
-  QEventLoop loop;
-  const auto quitWhenLost = [&] {
-    if (!clipboard.ownsClipboard()) loop.quit();
-  };
-  QObject::connect(&clipboard, &QClipboard::changed, &loop, quitWhenLost);
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, quitWhenLost);
-  poll.start(HandOverPoll);
-  QTimer::singleShot(HandOverTimeout, &loop, &QEventLoop::quit);
-  if (clipboard.ownsClipboard()) loop.exec();
-  return !clipboard.ownsClipboard();
+bool ProcessEnded(qint64 pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// What the copy has reported so far.
+bool ReportsOwned(QTemporaryFile& report) {
+  return report.seek(0) && report.readAll().startsWith(OwnedReport);
 }
 
 // The X window that owns the clipboard, asked of the X server itself.
@@ -136,16 +147,61 @@ QString ReadStandardInput() {
 
 }  // namespace
 
-bool KeepOnClipboardAfterExit(const QString& text) {
+QString HandToClipboardServer(const QString& text) {
+  // TMPDIR naming nothing gives an empty directory here; the files must not go to "/" instead.
+  const QString directory = QDir::tempPath();
+  QTemporaryFile input(TemporaryPattern(directory));
+  QTemporaryFile report(TemporaryPattern(directory));
+  const QByteArray bytes = text.toUtf8();
+  if (directory.isEmpty() || !input.open() || input.write(bytes) != bytes.size() ||
+      !input.flush() || !report.open()) {
+    const QString named = directory.isEmpty() ? qEnvironmentVariable("TMPDIR") : directory;
+    return QStringLiteral("no writable temporary directory (") + named + QLatin1Char(')');
+  }
+  const qint64 pid = StartServer(input, report);
+  if (pid == 0) return QStringLiteral("the background copy of the program could not be started");
+  // The copy has the text open once it runs.
+  input.remove();
+
+  // The event loop runs, so that the clipboard stays served while this process owns it. Done
+  // once the copy owns the clipboard and this process has heard that it no longer does.
   QClipboard& clipboard = *QGuiApplication::clipboard();
-  clipboard.setText(text);
-  // Elsewhere the platform keeps the clipboard after we end.
-  if (!OnX11()) return true;
-  if (!StartServer(text)) return false;
-  return WaitUntilClipboardLost(clipboard);
+  bool reported = false;
+  bool ended = false;
+  QEventLoop loop;
+  const auto look = [&] {
+    reported = reported || ReportsOwned(report);
+    ended = !reported && ProcessEnded(pid);
+    const bool done = ended || (reported && !clipboard.ownsClipboard());
+    if (done) loop.quit();
+    return done;
+  };
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, look);
+  poll.start(HandOverPoll);
+  QTimer::singleShot(HandOverTimeout, &loop, &QEventLoop::quit);
+  if (!look()) loop.exec();
+  if (reported) return QString();
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
+  if (ended) return QStringLiteral("the background copy of the program ended without taking it");
+  return QStringLiteral("the background copy of the program did not take it within %1 seconds")
+      .arg(HandOverTimeout.count());
+}
+
+QString KeepClipboardAfterExit() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return QString();
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  if (!clipboard.ownsClipboard()) return QString();
+  const QString text = clipboard.text();
+  if (text.isEmpty()) return QString();
+  return HandToClipboardServer(text);
 }
 
 int RunClipboardServer(int argc, char** argv) {
+  if (const std::optional<int> status =
+          PrepareDisplay(DisplayUse::ClipboardServer, argc, argv, std::cerr)) {
+    return *status;
+  }
   const QString text = ReadStandardInput();
   // A server is no part of the desktop session: it must not be restarted at the next login.
   qunsetenv("SESSION_MANAGER");
@@ -169,6 +225,10 @@ int RunClipboardServer(int argc, char** argv) {
   };
   // Someone may have set the clipboard while we looked up our window.
   if (lost()) return EXIT_SUCCESS;
+  // Whoever started us waits for this line; nobody reads anything after it.
+  std::fputs(OwnedReport, stdout);
+  std::fflush(stdout);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::fclose(stdout);
   const auto quitWhenLost = [&] {
     if (lost()) QCoreApplication::quit();
   };

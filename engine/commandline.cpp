@@ -3,6 +3,10 @@
 // where arguments have to be told apart from paths, the caller says which paths exist.
 #include "commandline.h"
 
+#include <string_view>
+
+#include "filenames.h"
+
 namespace sorvane {
 namespace {
 
@@ -10,12 +14,14 @@ constexpr char32_t OptionSlash = U'/';
 constexpr char32_t Apostrophe = U'\'';
 
 // An argument that begins with "/" still belongs to the file name when it names an existing
-// file or directory, or a file yet to be found in a directory that exists.
+// file or directory, or when it looks like a path: a further "/" or a "." before its first
+// apostrophe ("/no/such/dir/typo.txt", "/notes.txt"). Option words such as "/CS" or "/P'//'"
+// hold neither.
 bool IsPathArgument(const std::string& arg,
                     const std::function<bool(const std::string&)>& pathExists) {
   if (pathExists(arg)) return true;
-  const size_t lastSlash = arg.rfind('/');
-  return lastSlash != 0 && lastSlash != std::string::npos && pathExists(arg.substr(0, lastSlash));
+  const std::string_view beforeApostrophe = std::string_view(arg).substr(0, arg.find('\''));
+  return beforeApostrophe.find_first_of("/.", 1) != std::string_view::npos;
 }
 
 // An option word: an argument that begins with "/" and is no path.
@@ -49,12 +55,26 @@ CommandLineText CommandLineFromArguments(
     const std::vector<std::string>& args,
     const std::function<bool(const std::string&)>& pathExists) {
   CommandLineText result;
+  // Whether the arguments so far belong to the file name: no option word and no apostrophe yet.
+  bool inFileName = true;
   for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (i > 0) result.Line.push_back(Blank);
-    if (result.OptionSlash == Text::npos && IsOptionWord(args[i], pathExists)) {
+    if (result.OptionSlash == Text::npos && IsOptionWord(arg, pathExists)) {
       result.OptionSlash = result.Line.size();
+      inFileName = false;
     }
-    result.Line += FromUtf8(args[i]);
+    if (!inFileName) {
+      result.Line += FromUtf8(arg);
+      continue;
+    }
+    const size_t apostrophe = arg.find('\'');
+    result.Line += FileNameFromBytes(std::string_view(arg).substr(0, apostrophe));
+    if (apostrophe == std::string::npos) continue;
+    // The prestring begins here and is decoded as the whole argument would be.
+    const Text decoded = FromUtf8(arg);
+    result.Line += decoded.substr(decoded.find(Apostrophe));
+    inFileName = false;
   }
   return result;
 }

@@ -24,7 +24,10 @@ CommandLineText CommandLineFromString(const Text& line);
 // A command line rebuilt from the program's arguments (without the program's own name): joined
 // with single blanks; the split is the first "/" that begins an option word. An argument that
 // begins with "/" is part of the file name when `pathExists` says it names an existing file or
-// directory, or when it holds a further "/" and the directory before its last "/" exists.
+// directory, or when its part before the first apostrophe holds a further "/" or a "."; any
+// other is an option word. The arguments before the option word keep their bytes up to the
+// first apostrophe (FileNameFromBytes), so the file name reaches the system as it was given;
+// the option text and the prestring are decoded as any other text (FromUtf8).
 CommandLineText CommandLineFromArguments(const std::vector<std::string>& args,
                                          const std::function<bool(const std::string&)>& pathExists);
 

@@ -1,12 +1,13 @@
 // Reading and writing text files for the file dialog. Files are read whole, decoded as UTF-8 or
 // Windows-1252 and given CR LF breaks before they are converted; the text area is written
-// exactly as it stands, encoded as UTF-8, and never at the cost of the old file.
+// exactly as it stands, encoded as UTF-8, and never at the cost of the old file. Names keep
+// their bytes all the way to the system call.
 #include "fileio.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 
+#include "filesystem.h"
 #include "linebreaks.h"
 #include "platform.h"
 #include "qttext.h"
@@ -26,30 +27,6 @@ QString RefusalMessage(const TextFileRead& file, int maxLength) {
   if (file.Result != TextFileRead::Outcome::TooLong) return IllegalNameMessage;
   return SizeLimitMessage(QStringLiteral("File too long: "), file.Size, QStringLiteral("character"),
                           maxLength);
-}
-
-// Whether the new text may take the place of `target`: the directory must take the temporary
-// file the text is written to first, and a file the user may not write is never replaced,
-// although renaming over it would succeed.
-bool CanWriteInPlaceOf(const QFileInfo& target) {
-  if (target.fileName().isEmpty() || target.isDir()) return false;
-  const QFileInfo directory(target.absolutePath());
-  if (!directory.isDir() || !directory.isWritable()) return false;
-  return !target.exists() || target.isWritable();
-}
-
-// Writes `bytes` to a temporary file beside `path` and renames it into place only when every
-// byte is on disk, so that a failure leaves the old file exactly as it was. The old file's
-// permissions are kept.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  // Unbuffered, so that a short write (a full disk) is seen here and not lost in a flush.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
 }
 
 }  // namespace
@@ -76,18 +53,17 @@ bool OpenOrSaveFile(FileDialogHost& host, const Text& directory, const Text& nam
 
 bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
   Platform& platform = host.SharedPlatform();
-  const QString path = PlainQString(fileName);
-  const QFileInfo target(path);
-  if (!CanWriteInPlaceOf(target)) {
+  const SaveTarget target = FindSaveTarget(PlainQString(fileName));
+  if (target.How == SaveTarget::Way::Refused) {
     platform.ShowMessage(IllegalNameMessage);
     return false;
   }
-  if (target.exists() && !platform.AskYesNo(OverwriteQuestion)) {
+  if (target.Exists && !platform.AskYesNo(OverwriteQuestion)) {
     host.SetStatusLabel(ConvertedCaption);
     return true;
   }
   const std::string bytes = EncodeUtf8(host.TextAreaText());
-  if (!WriteWhole(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+  if (!WriteSaveTarget(target, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
     platform.ShowMessage(IllegalNameMessage);
     return false;
   }

@@ -20,7 +20,9 @@
 #include <QStyle>
 
 #include "fileio.h"
+#include "filesystem.h"
 #include "fonts.h"
+#include "nativenames.h"
 #include "qttext.h"
 #include "store.h"
 #include "twips.h"
@@ -79,18 +81,17 @@ QList<QStorageInfo> UserVolumes() {
   return volumes;
 }
 
+// The directory that holds `path`: "/" for the root and anything in it.
+QString ParentOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash <= 0 ? RootPath : path.left(slash);
+}
+
 // The directory itself when it exists, else its nearest ancestor that does.
 QString NearestDirectory(const QString& path) {
   QString directory = QDir::cleanPath(QDir(path).absolutePath());
-  while (directory != RootPath && !QFileInfo(directory).isDir()) {
-    directory = QFileInfo(directory).absolutePath();
-  }
+  while (directory != RootPath && !IsDirectory(directory)) directory = ParentOf(directory);
   return directory;
-}
-
-bool CanEnter(const QString& directory) {
-  const QFileInfo info(directory);
-  return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
 // The patterns of the pattern box, separated by ";", each matching whole names regardless of
@@ -116,8 +117,17 @@ bool MatchesAny(const QString& name, const QList<QRegularExpression>& patterns) 
   return false;
 }
 
+// The path or name an item stands for; its text shows it.
 QString PathOf(const QListWidgetItem* item) {
   return item->data(Qt::UserRole).toString();
+}
+
+// An item that shows `name` and keeps it, bytes that are not UTF-8 included.
+QListWidgetItem* NameItem(const QIcon& icon, const QString& indent, const QString& name,
+                          const QString& path, QListWidget* list) {
+  auto* item = new QListWidgetItem(icon, indent + ShownFileName(name), list);
+  item->setData(Qt::UserRole, path);
+  return item;
 }
 
 }  // namespace
@@ -145,7 +155,7 @@ GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog),
   const Text& lastDirectory = host.SharedStore().LastDirectory;
   directory_ = NearestDirectory(lastDirectory.empty() ? QCoreApplication::applicationDirPath()
                                                       : PlainQString(lastDirectory));
-  if (!CanEnter(directory_)) directory_ = RootPath;
+  if (!CanEnterDirectory(directory_)) directory_ = RootPath;
   MoveTo(directory_);
   SetCaptions();
 }
@@ -237,7 +247,7 @@ void GetFile::FillDrives() {
 void GetFile::MoveTo(const QString& directory) {
   const QString target = QDir::cleanPath(QDir(directory).absolutePath());
   // A directory that cannot be read is not entered: the lists stay where they were.
-  if (CanEnter(target)) directory_ = target;
+  if (CanEnterDirectory(target)) directory_ = target;
   FillDirectories();
   FillFiles();
 }
@@ -255,20 +265,15 @@ void GetFile::FillDirectories() {
   const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
   for (int level = 0; level < levels.size(); ++level) {
-    const QString name = level == 0 ? RootPath : QFileInfo(levels[level]).fileName();
-    auto* item = new QListWidgetItem(
-        openIcon, QString(qsizetype{level} * IndentPerLevel, QLatin1Char(' ')) + name, Dir1);
-    item->setData(Qt::UserRole, levels[level]);
+    const QString name = level == 0 ? RootPath : levels[level].section(QLatin1Char('/'), -1);
+    NameItem(openIcon, QString(qsizetype{level} * IndentPerLevel, QLatin1Char(' ')), name,
+             levels[level], Dir1);
   }
   Dir1->setCurrentRow(static_cast<int>(levels.size()) - 1);
   const QString childIndent(levels.size() * IndentPerLevel, QLatin1Char(' '));
-  const QFileInfoList children =
-      QDir(directory_)
-          .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
-                         QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-  for (const QFileInfo& child : children) {
-    auto* item = new QListWidgetItem(closedIcon, childIndent + child.fileName(), Dir1);
-    item->setData(Qt::UserRole, QDir::cleanPath(directory_ + QLatin1Char('/') + child.fileName()));
+  for (const QString& child : ListDirectory(directory_).Directories) {
+    NameItem(closedIcon, childIndent, child, QDir::cleanPath(directory_ + QLatin1Char('/') + child),
+             Dir1);
   }
 }
 
@@ -276,10 +281,8 @@ void GetFile::FillFiles() {
   File1->clear();
   const QList<QRegularExpression> patterns = NamePatterns(Text1->text());
   if (patterns.isEmpty()) return;
-  const QStringList names =
-      QDir(directory_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-  for (const QString& name : names) {
-    if (MatchesAny(name, patterns)) File1->addItem(name);
+  for (const QString& name : ListDirectory(directory_).Files) {
+    if (MatchesAny(ShownFileName(name), patterns)) NameItem(QIcon(), QString(), name, name, File1);
   }
 }
 
@@ -329,7 +332,9 @@ void GetFile::DirectoryChosen(QListWidgetItem* item) {
   MoveTo(PathOf(item));
 }
 
+// The box shows the name; the bytes it cannot show are kept aside for Confirm.
 void GetFile::FileClicked(QListWidgetItem* item) {
+  clickedName_ = PathOf(item);
   Text2->setText(item->text());
 }
 
@@ -341,7 +346,8 @@ void GetFile::FileDoubleClicked(QListWidgetItem* item) {
 void GetFile::Confirm() {
   // The conversion after an open closes the dialog itself; the guard sees that.
   const QPointer<GetFile> self(this);
-  const bool closeDialog = OpenOrSaveFile(host_, PlainText(directory_), PlainText(Text2->text()));
+  const QString name = WithKeptBytes(Text2->text(), clickedName_);
+  const bool closeDialog = OpenOrSaveFile(host_, PlainText(directory_), PlainText(name));
   if (self != nullptr && closeDialog) close();
 }
 

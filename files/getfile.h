@@ -46,6 +46,9 @@ class GetFile : public QWidget {
 
   FileDialogHost& host_;
   QString directory_;
+  // The name of the file last clicked, as it is; the name box shows it with U+FFFD for each
+  // byte that is not UTF-8.
+  QString clickedName_;
 
   QComboBox* Drive1 = nullptr;
   QListWidget* Dir1 = nullptr;

@@ -22,7 +22,8 @@ struct TextFileRead {
   Text Content;     // the bytes decoded, line breaks as they were
 };
 
-// Reads and decodes the regular file `path` when it holds at most `maxBytes` bytes. `measured`,
+// Reads and decodes the regular file `path` (a name that keeps its bytes, nativenames.h) when
+// it holds at most `maxBytes` bytes. `measured`,
 // when given, is called once the file is open and its size taken, before it is read; a file that
 // changes in between is refused unless it still holds a whole text within the limit.
 TextFileRead ReadTextFile(const QString& path, qint64 maxBytes,

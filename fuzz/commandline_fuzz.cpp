@@ -1,10 +1,13 @@
 // The command-line parser in its single-string and argument forms: no crash, a file name
-// without trailing blanks, and the arguments joined with single blanks.
+// without trailing blanks, and the arguments joined with single blanks, the file-name part
+// byte for byte.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commandline.h"
+#include "filenames.h"
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,15 +34,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return !path.empty() && (static_cast<uint8_t>(path.size()) & existing) != 0;
   };
   const sorvane::CommandLineText fromArgs = sorvane::CommandLineFromArguments(args, pathExists);
-  sorvane::Text joined;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) joined.push_back(U' ');
-    joined += sorvane::DecodeBytes(args[i]);
-  }
-  if (fromArgs.Line != joined) std::abort();
   if (fromArgs.OptionSlash != sorvane::Text::npos &&
-      (fromArgs.OptionSlash >= joined.size() || joined[fromArgs.OptionSlash] != U'/')) {
+      (fromArgs.OptionSlash >= fromArgs.Line.size() ||
+       fromArgs.Line[fromArgs.OptionSlash] != U'/')) {
     std::abort();
+  }
+  // Without an apostrophe the line is the arguments joined with blanks: up to the option word
+  // they keep their bytes exactly, after it they are decoded as any text.
+  if (rest.find('\'') == std::string_view::npos) {
+    const size_t split = std::min(fromArgs.OptionSlash, fromArgs.Line.size());
+    std::string head;
+    sorvane::Text tail;
+    size_t at = 0;
+    bool inTail = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (i > 0) {
+        if (inTail) tail.push_back(U' ');
+        if (!inTail) head.push_back(' ');
+        ++at;
+      }
+      if (at == split) inTail = true;
+      if (inTail) {
+        tail += sorvane::DecodeBytes(args[i]);
+      } else {
+        head += args[i];
+        at += sorvane::FileNameFromBytes(args[i]).size();
+      }
+    }
+    if (sorvane::FileNameBytes(fromArgs.Line.substr(0, split)) != head) std::abort();
+    if (fromArgs.Line.substr(split) != tail) std::abort();
   }
   sorvane::ParseCommandLine(fromArgs);
   return 0;

@@ -129,7 +129,7 @@ void ShowFile::Check1_Click(bool ticked) {
 // Every change of the text area reaches the clipboard, except while a marked part is being
 // converted; an emptied text area leaves the clipboard alone. The clipboard reports no errors.
 void ShowFile::Text1_Change() {
-  if (store_.MarkedConversion) return;
+  if (store_.MarkedConversion || LeavesClipboardAlone()) return;
   const QString text = Text1->toPlainText();
   if (text.isEmpty()) return;
   platform_.SetClipboardText(text);

@@ -417,11 +417,18 @@ Text ShowFile::ClipboardText() {
 }
 
 void ShowFile::ClearClipboard() {
-  platform_.ClearClipboard();
+  if (!LeavesClipboardAlone()) platform_.ClearClipboard();
 }
 
 void ShowFile::SetClipboardText(const Text& text) {
-  platform_.SetClipboardText(ToQString(text));
+  if (!LeavesClipboardAlone()) platform_.SetClipboardText(ToQString(text));
+}
+
+// A quiet run's result goes to the background owner of the clipboard, which takes the
+// clipboard itself; until then the other program's text stays there, so that a failed hand-off
+// loses nothing.
+bool ShowFile::LeavesClipboardAlone() const {
+  return store_.QuietMode;
 }
 
 void ShowFile::SendCopyKeystroke() {

@@ -52,6 +52,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // For a quiet run nothing more; otherwise the monospaced-font check as well.
   void StartUp(const CommandLineText& commandLine);
   // The quiet run's conversion of the clipboard's text; false when the conversion refused it.
+  // The clipboard is left as it is: the result is in ConvertedText.
   bool ConvertClipboardQuietly();
   void ApplyCommandLine();
   void CheckMonospaceFont();
@@ -133,6 +134,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
                    const QKeySequence& shortcut, std::optional<bool> checked,
                    void (ShowFile::*command)());
   bool IsMenuShortcut(const QKeySequence& keys) const;
+  bool LeavesClipboardAlone() const;
   void ApplyResizeRule();
 
   // Whether the status label shows the mode before the clipboard is converted.

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QWidget>
+#include <cstdio>
 
 namespace sorvane {
 
@@ -15,6 +16,11 @@ void Platform::ShowMessage(const QString& text) {
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);  // a file name in a message is never markup
   box.exec();
+}
+
+void Platform::PrintError(const QString& line) {
+  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+  std::fflush(stderr);
 }
 
 bool Platform::AskYesNo(const QString& text) {
@@ -52,10 +58,8 @@ void Platform::SetClipboardText(const QString& text) {
   QApplication::clipboard()->setText(text);
 }
 
-QStringList Platform::Arguments() {
-  QStringList arguments = QApplication::arguments();
-  if (!arguments.isEmpty()) arguments.removeFirst();
-  return arguments;
+std::vector<std::string> Platform::Arguments() {
+  return arguments_;
 }
 
 bool Platform::StartDetached(const QString& program, const QStringList& arguments) {

@@ -1,11 +1,15 @@
 // The thin layer that stands where the old desktop platform stood: message boxes, the beep,
-// keystroke injection, the clipboard, the command line and starting another program. Tests use
+// keystroke injection, the clipboard, the command line, standard error and starting another
+// program. Tests use
 // RecordingPlatform instead, so that no message box blocks them.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sorvane {
 
@@ -13,10 +17,15 @@ inline constexpr const char* ProductName = "Sorvane";
 
 class Platform {
  public:
+  Platform() = default;
+  // `arguments`: argv after QApplication has taken its own options out, without argv[0].
+  explicit Platform(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
   virtual ~Platform() = default;
 
   // Modal message box: title "Sorvane", OK only, no icon.
   virtual void ShowMessage(const QString& text);
+  // One line on standard error, for a run without a terminal as well as with one.
+  virtual void PrintError(const QString& line);
   // Modal question with Yes and No; true for Yes.
   virtual bool AskYesNo(const QString& text);
   virtual void Beep();
@@ -30,11 +39,15 @@ class Platform {
   virtual void ClearClipboard();
   virtual void SetClipboardText(const QString& text);
 
-  // The program's arguments, without its own name.
-  virtual QStringList Arguments();
+  // The program's arguments, without its own name and Qt's own options: the bytes main was
+  // given (a file name need not be UTF-8).
+  virtual std::vector<std::string> Arguments();
 
   // Starts a program without waiting for it; false when it could not be started.
   virtual bool StartDetached(const QString& program, const QStringList& arguments);
+
+ private:
+  std::vector<std::string> arguments_;
 };
 
 }  // namespace sorvane

@@ -13,7 +13,8 @@ QString ToQString(const Text& text);
 // A QString with LF breaks as Text with CR LF breaks.
 Text ToText(const QString& text);
 
-// The same without any line-break conversion (names, paths, single-line texts).
+// The same without any line-break conversion (names, paths, single-line texts). Both keep a
+// lone surrogate, so that a file name's kept bytes (filenames.h) survive the round trip.
 QString PlainQString(const Text& text);
 Text PlainText(const QString& text);
 

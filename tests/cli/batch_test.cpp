@@ -37,6 +37,7 @@ class RowFiles {
     testing::WriteFileBytes(dir_ / "my mail.txt", "two words\n");
     testing::WriteFileBytes(dir_ / "latin1.txt", "caf\xE9 cr\xE8me\n");
     testing::WriteFileBytes(dir_ / "hex.txt", "caf=E9 cr=E8me\r\n");
+    testing::WriteFileBytes(dir_ / "caf\xE9.txt", "named in Windows-1252\n");
     testing::WriteFileBytes(dir_ / "greek.txt",
                             "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
   }
@@ -114,6 +115,24 @@ TEST(Batch, ConvertsAsTheRowsSay) {
        "",
        "",
        "Can't find {dir}/missing.txt. Check file name and path.\n",
+       2},
+      {"MissingDirectory",
+       {"--convert", "/no/such/dir/mail.txt"},
+       "",
+       "",
+       "Can't find /no/such/dir/mail.txt. Check file name and path.\n",
+       2},
+      {"NameThatIsNoUtf8",
+       {"--convert", "{dir}/caf\xE9.txt"},
+       "",
+       "named in Windows-1252\n",
+       "",
+       0},
+      {"MissingNameThatIsNoUtf8ShownWithReplacement",
+       {"--convert", "{dir}/caf\xE9.htm", "/X"},
+       "",
+       "",
+       "Can't find {dir}/caf\xEF\xBF\xBD.htm. Check file name and path.\n",
        2},
       {"DirectoryIsNoFile",
        {"--convert", "{dir}"},

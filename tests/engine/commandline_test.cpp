@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "filenames.h"
+
 namespace sorvane {
 namespace {
 
@@ -77,10 +79,12 @@ const ArgumentRow ArgumentRows[] = {
      {"/home/me/mail.txt", "/CS"},
      {U"/home/me/mail.txt", true, U"CS", false, U""}},
     {"OptionWordAlone", {"/Q"}, {U"", true, U"Q", false, U""}},
-    {"OptionWordWithAFurtherSlash", {"mail.txt", "/x/X"}, {U"mail.txt", true, U"x/X", false, U""}},
-    {"PathInAMissingDirectoryIsAnOptionWord",
-     {"/nowhere/mail.txt"},
-     {U"", true, U"nowhere/mail.txt", false, U""}},
+    {"LaterOptionWordsBelongToTheOptionText",
+     {"mail.txt", "/x", "/X"},
+     {U"mail.txt", true, U"x /X", false, U""}},
+    {"PathInAMissingDirectoryIsAFileName",
+     {"/nowhere/mail.txt", "/C"},
+     {U"/nowhere/mail.txt", true, U"C", false, U""}},
     {"RelativePathIsAFileName",
      {"mail/today.txt", "/S"},
      {U"mail/today.txt", true, U"S", false, U""}},
@@ -103,6 +107,62 @@ TEST(CommandLine, ArgumentsTellFileNamesFromOptionWords) {
     EXPECT_EQ(Parts(ParseCommandLine(CommandLineFromArguments(row.Args, pathExists))), row.Expected)
         << row.Name;
   }
+}
+
+// A word that begins with "/" and is not an existing path: its look decides whether it names a
+// file or holds option letters. A file name is never read as letters, so its "Q" or "p" asks
+// for nothing.
+struct WordRow {
+  const char* Name;
+  std::vector<std::string> Args;
+  Text FileName;
+  bool QuietMode;
+};
+
+// A name whose "\xE9" is no UTF-8: the byte is kept as U+DCE9.
+const Text NameWithAByte = Text(U"/home/me/caf") + char32_t{0xDCE9} + U".txt";
+
+const WordRow WordRows[] = {
+    {"MissingDirectoryAndACapitalQ", {"/nodir/Q.txt"}, U"/nodir/Q.txt", false},
+    {"MissingDirectory", {"/nodir/mail.txt"}, U"/nodir/mail.txt", false},
+    {"NameWithADotInTheRoot", {"/notes.txt"}, U"/notes.txt", false},
+    {"LettersOnly", {"/Qp"}, U"", true},
+    {"LettersAndAPrestringOfSlashes", {"/P'//'"}, U"", false},
+    {"QuietWithAPrestringOfSlashes", {"/Q'//'"}, U"", true},
+    {"ExistingDirectory", {"/tmp"}, U"/tmp", false},
+    {"ExistingDirectoryMistypedName", {"/home/me/typo.txt", "/Q"}, U"/home/me/typo.txt", true},
+    {"ExistingFileThatLooksLikeLetters", {"/QX"}, U"/QX", false},
+    {"NameThatIsNoUtf8", {"/home/me/caf\xE9.txt", "/Q"}, NameWithAByte, true},
+};
+
+TEST(CommandLine, WordsThatBeginWithASlashAreNamesOrLetters) {
+  const std::set<std::string> existing = {"/tmp", "/home/me", "/QX"};
+  const auto pathExists = [&existing](const std::string& path) {
+    return existing.count(path) != 0;
+  };
+  for (const WordRow& row : WordRows) {
+    const CommandLine parsed = ParseCommandLine(CommandLineFromArguments(row.Args, pathExists));
+    EXPECT_EQ(parsed.FileName, row.FileName) << row.Name;
+    EXPECT_EQ(ReadOptionLetters(parsed.OptionText).Quiet, row.QuietMode) << row.Name;
+  }
+}
+
+// The file-name part keeps its bytes: written back they are the bytes given. Option text and
+// prestring decode as before: UTF-8, or Windows-1252 when they are not UTF-8.
+TEST(CommandLine, FileNamePartKeepsItsBytes) {
+  const auto nothingExists = [](const std::string&) { return false; };
+  const CommandLine parsed = ParseCommandLine(CommandLineFromArguments(
+      {"old\xE9", "mail\xFF\xC3\xA9.txt", "/S\xE9", "'\xE9'"}, nothingExists));
+  EXPECT_EQ(FileNameBytes(parsed.FileName), "old\xE9 mail\xFF\xC3\xA9.txt");
+  EXPECT_EQ(ShownFileName(parsed.FileName), U"old\uFFFD mail\uFFFD\u00E9.txt");
+  EXPECT_EQ(parsed.OptionText, U"S\u00E9 ");
+  EXPECT_EQ(parsed.Prestring, U"\u00E9");
+
+  // A prestring that begins inside a name's argument.
+  const CommandLine joined =
+      ParseCommandLine(CommandLineFromArguments({"caf\xE9'\xE9'"}, nothingExists));
+  EXPECT_EQ(FileNameBytes(joined.FileName), "caf\xE9");
+  EXPECT_EQ(joined.Prestring, U"\u00E9");
 }
 
 // The settings the letters change, compared as one value.

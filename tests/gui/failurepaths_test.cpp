@@ -3,6 +3,7 @@
 // system that fills up during a save, and bytes no text should hold. Whatever fails, the old
 // file, the text area and the unconverted text stay exactly as they were.
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "fakefilehost.h"
 #include "fileio.h"
@@ -127,6 +129,8 @@ class FailurePathsTest : public QObject {
   void readWithoutPermission();
   void saveWithoutPermission_data();
   void saveWithoutPermission();
+  void saveInPlace_data();
+  void saveInPlace();
   void saveOntoFullFileSystem();
   void readHostileBytes_data();
   void readHostileBytes();
@@ -225,6 +229,67 @@ void FailurePathsTest::saveWithoutPermission() {
   QVERIFY(host.StatusLabels.empty());
   QCOMPARE(ReadBytes(folder + "/old.txt"), QByteArray("old"));
   QCOMPARE(Entries(folder), QStringList{"old.txt"});
+}
+
+void FailurePathsTest::saveInPlace_data() {
+  QTest::addColumn<int>("fileMode");
+  QTest::addColumn<int>("sizeLimit");  // bytes a file may grow to, 0 for no limit
+  QTest::addColumn<bool>("saved");
+  QTest::addColumn<QStringList>("questions");
+  const QStringList overwrite{QStringLiteral("File exists. Do you want to overwrite?")};
+  QTest::newRow("writable file") << 0666 << 0 << true << overwrite;
+  // The file-size limit stops the writing half-way, as a full disk would.
+  QTest::newRow("writing fails half-way") << 0666 << 64 << false << overwrite;
+  // Its old content could not be put back, so it is not written at all.
+  QTest::newRow("writable but not readable") << 0222 << 0 << false << QStringList{};
+}
+
+// A writable file in a directory that takes no new file is written over where it is: the same
+// file, no other file made. When that fails, the old content is back; the text area is as it was.
+void FailurePathsTest::saveInPlace() {
+  QFETCH(int, fileMode);
+  QFETCH(int, sizeLimit);
+  QFETCH(bool, saved);
+  QFETCH(QStringList, questions);
+  QTemporaryDir dir;
+  const QString folder = OpenDirectory(dir, "folder", 0755);
+  const QString path = folder + "/old.txt";
+  WriteBytes(path, "old text");
+  ::chmod(QFile::encodeName(path).constData(), mode_t(fileMode));
+  ::chmod(QFile::encodeName(folder).constData(), 0555);
+  struct stat before {};
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  const Text text(4096, U'n');
+  host.TextArea = text;
+  host.Recorder.Answers = {true};
+
+  rlimit unlimited{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit limited = unlimited;
+  if (sizeLimit > 0) limited.rlim_cur = rlim_t(sizeLimit);
+  ActAsOrdinaryUser user;
+  if (!user.Active()) QSKIP(NoOrdinaryUser);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool closed = OpenOrSaveFile(host, T(folder), U"old.txt");
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  user.End();
+  std::signal(SIGXFSZ, oldHandler);
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  ::chmod(QFile::encodeName(path).constData(), 0644);
+
+  QCOMPARE(closed, saved);
+  QCOMPARE(host.Recorder.Questions, questions);
+  QCOMPARE(host.Recorder.Messages, saved ? QStringList{} : QStringList{Illegal});
+  QCOMPARE(ReadBytes(path), saved ? QByteArray(4096, 'n') : QByteArray("old text"));
+  QCOMPARE(Entries(folder), QStringList{"old.txt"});
+  struct stat after {};
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+  QCOMPARE(after.st_ino, before.st_ino);
+  QCOMPARE(Q(host.TextArea), Q(text));
+  QCOMPARE(host.StatusLabels.empty(), !saved);
 }
 
 // A save that runs out of room keeps the old file and leaves no partial file behind, so that

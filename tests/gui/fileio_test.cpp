@@ -279,6 +279,7 @@ void FileIoTest::readUnusable_data() {
   QTest::newRow("directory") << "sub";
   QTest::newRow("missing directory") << "nowhere/a.txt";
   QTest::newRow("named pipe") << "pipe.txt";
+  QTest::newRow("a read error after opening") << "/proc/self/mem";
 }
 
 // Nothing is read and nothing changes; a pipe is refused rather than waited on.
@@ -383,16 +384,19 @@ void FileIoTest::saveRefused() {
   QVERIFY(Entries(dir.filePath("sub")).isEmpty());
 }
 
+// A writable old file in a read-only directory is saved in place (failurepaths_test).
 void FileIoTest::saveRefusedByPermissions_data() {
   QTest::addColumn<bool>("readOnlyDirectory");
+  QTest::addColumn<bool>("readOnlyFile");
   QTest::addColumn<QString>("name");
-  QTest::newRow("new file in a read-only directory") << true << "new.txt";
-  QTest::newRow("old file in a read-only directory") << true << "old.txt";
-  QTest::newRow("read-only old file") << false << "old.txt";
+  QTest::newRow("new file in a read-only directory") << true << false << "new.txt";
+  QTest::newRow("read-only old file in a read-only directory") << true << true << "old.txt";
+  QTest::newRow("read-only old file") << false << true << "old.txt";
 }
 
 void FileIoTest::saveRefusedByPermissions() {
   QFETCH(bool, readOnlyDirectory);
+  QFETCH(bool, readOnlyFile);
   QFETCH(QString, name);
   QTemporaryDir dir;
   if (!PermissionsApply(dir.path())) {
@@ -402,11 +406,8 @@ void FileIoTest::saveRefusedByPermissions() {
   QVERIFY(QDir().mkdir(folder));
   WriteBytes(folder + "/old.txt", "old");
   const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-  if (readOnlyDirectory) {
-    QVERIFY(QFile::setPermissions(folder, readOnly));
-  } else {
-    QVERIFY(QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner));
-  }
+  if (readOnlyFile) QVERIFY(QFile::setPermissions(folder + "/old.txt", QFileDevice::ReadOwner));
+  if (readOnlyDirectory) QVERIFY(QFile::setPermissions(folder, readOnly));
   FakeFileHost host;
   host.Settings.SaveMode = true;
   host.TextArea = U"new";

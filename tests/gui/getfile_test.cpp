@@ -12,13 +12,21 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "fakefilehost.h"
+#include "filenames.h"
+#include "filetesting.h"
 #include "fonts.h"
 #include "getfile.h"
+#include "nativenames.h"
 #include "qttext.h"
 
 using namespace sorvane;
 using sorvane::testing::FakeFileHost;
+using sorvane::testing::ReadNativeFile;
+using sorvane::testing::RemoveNative;
+using sorvane::testing::WriteNativeFile;
 
 namespace {
 
@@ -123,6 +131,7 @@ class GetFileTest : public QObject {
   void failedConfirmKeepsDialog_data();
   void failedConfirmKeepsDialog();
   void cancelEnterAndEscape();
+  void namesThatAreNoUtf8();
 };
 
 void GetFileTest::initTestCase() {
@@ -460,6 +469,60 @@ void GetFileTest::cancelEnterAndEscape() {
   QVERIFY(fixture.Host.Recorder.Messages.isEmpty());
   QVERIFY(fixture.Host.StatusLabels.empty());
   QVERIFY(fixture.Host.Settings.FullFileName.empty());
+}
+
+// Names from an old archive, not UTF-8: the lists and the name box show each odd byte as U+FFFD,
+// and the name that reaches the system call, the last directory and the full name keep it.
+void GetFileTest::namesThatAreNoUtf8() {
+  Fixture fixture;
+  const QByteArray folder = QFile::encodeName(fixture.Folder.path());
+  WriteNativeFile(folder + "/caf\xE9.txt", "one\r\ntwo");
+  QCOMPARE(::mkdir((folder + "/d\xE9j\xE0").constData(), 0755), 0);
+  const QString cafe = QString::fromUtf8("caf\uFFFD.txt");
+  fixture.Dialog->PrepareOpen();
+  auto* files = fixture.Control<QListWidget>("File1");
+  auto* dirs = fixture.Control<QListWidget>("Dir1");
+  auto* nameBox = fixture.Control<QLineEdit>("Text2");
+  QCOMPARE(Names(files), (QStringList{"a.txt", "c.TxT", cafe, "NOTES.TXT"}));
+  QVERIFY(Names(dirs).contains(QString::fromUtf8("d\uFFFDj\uFFFD")));
+  Click(files, ItemNamed(files, cafe));
+  QCOMPARE(nameBox->text(), cafe);
+
+  QTest::mouseClick(fixture.Control<QPushButton>("Command3"), Qt::LeftButton);
+  QCOMPARE(fixture.Host.Recorder.Messages, QStringList());
+  QCOMPARE(fixture.Host.Conversions.size(), size_t{1});
+  QCOMPARE(Q(fixture.Host.Conversions[0].Input), QStringLiteral("one\r\ntwo"));
+  QCOMPARE(QByteArray::fromStdString(FileNameBytes(fixture.Host.Settings.FullFileName)),
+           folder + "/caf\xE9.txt");
+  DeleteClosed();
+
+  // Into the directory whose name is no UTF-8, and a name box edited after a click: the bytes
+  // the box shows as U+FFFD stay what they were.
+  auto* dialog = new GetFile(fixture.Host);
+  fixture.Host.Dialog = dialog;
+  fixture.Host.Settings.SaveMode = true;
+  fixture.Host.TextArea = U"saved";
+  dialog->PrepareSave();
+  files = dialog->findChild<QListWidget*>(QStringLiteral("File1"));
+  dirs = dialog->findChild<QListWidget*>(QStringLiteral("Dir1"));
+  nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("Text2"));
+  Click(files, ItemNamed(files, cafe));
+  nameBox->end(false);
+  nameBox->backspace();
+  nameBox->backspace();
+  nameBox->backspace();
+  QTest::keyClicks(nameBox, "bak");
+  DoubleClick(dirs, ItemNamed(dirs, QString::fromUtf8("d\uFFFDj\uFFFD")));
+  QCOMPARE(NativeFileName(dialog->Directory()), folder + "/d\xE9j\xE0");
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+  DeleteClosed();
+
+  QCOMPARE(fixture.Host.Recorder.Messages, QStringList());
+  QCOMPARE(ReadNativeFile(folder + "/d\xE9j\xE0/caf\xE9.bak"), QByteArray("saved"));
+  QCOMPARE(QByteArray::fromStdString(FileNameBytes(fixture.Host.Settings.LastDirectory)),
+           folder + "/d\xE9j\xE0");
+  RemoveNative(folder + "/caf\xE9.txt");
+  RemoveNative(folder + "/d\xE9j\xE0");
 }
 
 QTEST_MAIN(GetFileTest)

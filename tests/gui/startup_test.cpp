@@ -11,7 +11,10 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "filetesting.h"
 #include "fonts.h"
 #include "qttext.h"
 #include "window.h"
@@ -39,10 +42,17 @@ QStringList Checked(WindowUnderTest& w) {
   return checked;
 }
 
+// Arguments as main gets them: bytes, here the UTF-8 of each text.
+std::vector<std::string> Arguments(const QStringList& texts) {
+  std::vector<std::string> arguments;
+  for (const QString& text : texts) arguments.push_back(text.toStdString());
+  return arguments;
+}
+
 // "FILE" in a test row stands for the file the test has written.
-QStringList WithFile(QStringList texts, const QString& path) {
+std::vector<std::string> WithFile(QStringList texts, const QString& path) {
   for (QString& text : texts) text.replace(QStringLiteral("FILE"), path);
-  return texts;
+  return Arguments(texts);
 }
 
 // The settings a row expects, as "Name=value" words; the others keep their start-up values.
@@ -70,13 +80,15 @@ QString DefaultsWith(const QString& changes) {
   return settings;
 }
 
+// Stands for the background owner of the clipboard: records what it is handed and answers
+// with `Reason` ("" when it keeps the text).
 struct QuietKeeper {
   QStringList Kept;
-  std::function<bool(const QString&)> Function() {
+  QString Reason;
+  ClipboardKeeper Function() {
     return [this](const QString& text) {
       Kept.append(text);
-      SetClipboard(text);
-      return true;
+      return Reason;
     };
   }
 };
@@ -103,7 +115,7 @@ class StartupTest : public QObject {
   void emptyCommandLine() {
     WindowUnderTest w;
     QuietKeeper keeper;
-    QVERIFY(StartWindow(*w, w.platform, keeper.Function()));
+    QVERIFY(StartWindow(*w, w.platform, keeper.Function()).ShowWindow);
     QVERIFY(!w->isVisible());
     QVERIFY(w.platform.Messages.isEmpty());
     QCOMPARE(Settings(w.store), DefaultsWith(QString()));
@@ -141,8 +153,8 @@ class StartupTest : public QObject {
     const QString path = WriteFile(QStringLiteral("named.txt"), bytes);
     QVERIFY(!path.isEmpty());
     WindowUnderTest w;
-    w.platform.CommandArguments = {path};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    w.platform.CommandArguments = Arguments({path});
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
     QCOMPARE(PlainQString(w.store.WorkText), loaded);
@@ -153,23 +165,49 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // A name that is not UTF-8 reaches the system as the bytes it is.
+  void namedFileThatIsNoUtf8() {
+    const QByteArray path = QFile::encodeName(directory_.path()) + "/caf\xE9.txt";
+    testing::WriteNativeFile(path, "caf\xC3\xA9 au lait");
+    WindowUnderTest w;
+    w.platform.CommandArguments = {path.toStdString(), "/S"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("caf\u00E9 au lait"));
+    QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("ShortLineOption=S")));
+    testing::RemoveNative(path);
+  }
+
+  // Whatever keeps the file from being read, the message names it and nothing is loaded; the
+  // letters a name holds ask for nothing.
   void namedFileThatCannotBeRead_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << "missing.txt";
-    QTest::newRow("a directory") << "folder";
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");  // "DIR" stands for the test's directory
+    QTest::newRow("missing") << QByteArray("DIR/missing.txt") << "DIR/missing.txt";
+    QTest::newRow("a directory") << QByteArray("DIR/folder") << "DIR/folder";
+    QTest::newRow("a mistyped absolute path")
+        << QByteArray("DIR/nodir/Quarterly.txt") << "DIR/nodir/Quarterly.txt";
+    QTest::newRow("a read error") << QByteArray("/proc/self/mem") << "/proc/self/mem";
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArray("DIR/caf\xE9.htm") << QString::fromUtf8("DIR/caf\uFFFD.htm");
   }
 
   void namedFileThatCannotBeRead() {
-    QFETCH(QString, name);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
     QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("folder")));
-    const QString path = directory_.filePath(name);
+    name.replace("DIR", QFile::encodeName(directory_.path()));
+    shown.replace(QStringLiteral("DIR"), directory_.path());
     WindowUnderTest w;
-    w.platform.CommandArguments = {path};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
-    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + path +
+    w.platform.CommandArguments = {name.toStdString()};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("Can't find ") + shown +
                                               QStringLiteral(". Check file name and path.")});
     QVERIFY(w.store.UnconvertedText.empty());
     QVERIFY(!w.store.TextConverted);
+    QVERIFY(!w.store.QuietMode);
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+    QCOMPARE(w.Item("ToDefaults")->text(), QStringLiteral("Reset to &Defaults"));
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
@@ -211,8 +249,8 @@ class StartupTest : public QObject {
         << QStringList{"RemInt", "CapNLAfter", "NrKeep"} << ">" << false << false
         << QStringList{"Can't find nowhere.txt. Check file name and path."};
     QTest::newRow("only the first slash splits")
-        << QStringList{"FILE", "/x/X"} << "HexOption=X" << defaults + QStringList{"ConHex"} << ">"
-        << false << true << none;
+        << QStringList{"FILE", "/x", "/X"} << "HexOption=X" << defaults + QStringList{"ConHex"}
+        << ">" << false << true << none;
   }
 
   void commandLines() {
@@ -226,7 +264,7 @@ class StartupTest : public QObject {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
     w.platform.CommandArguments = WithFile(arguments, path);
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     QCOMPARE(w.platform.Messages, messages);
     QCOMPARE(Settings(w.store), DefaultsWith(settings));
     QCOMPARE(Checked(w), checked);
@@ -256,32 +294,54 @@ class StartupTest : public QObject {
   void quietRun_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("kept");  // empty: nothing handed over
+    QTest::addColumn<QString>("kept");    // empty: nothing handed over
+    QTest::addColumn<QString>("reason");  // why the keeper could not keep it
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("status");
+    const QString lost =
+        QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ");
     QTest::newRow("defaults") << QStringList{"/Q"} << "one\ntwo"
-                              << "one two" << QStringList();
+                              << "one two"
+                              << "" << QStringList() << 0;
     QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
-                               << "caf\u00E9" << QStringList();
+                               << "caf\u00E9"
+                               << "" << QStringList() << 0;
     QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
-                                       << "<b>bold</b>" << QStringList();
-    QTest::newRow("refused") << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
-                             << QStringList{
-                                    "Text too long: 32701 char.\nMax. text length: 32700 char."};
+                                       << "<b>bold</b>"
+                                       << "" << QStringList() << 0;
+    QTest::newRow("refused")
+        << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
+        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 0;
+    QTest::newRow("empty clipboard") << QStringList{"/Q"} << ""
+                                     << ""
+                                     << "" << QStringList() << 0;
+    QTest::newRow("not kept") << QStringList{"/Q"} << "one\ntwo"
+                              << "one two"
+                              << "no writable temporary directory (/ro)"
+                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1;
   }
 
+  // Nothing in the quiet run's own process sets the clipboard: the keeper gets the result, and
+  // whatever happens the clipboard holds the other program's text until the keeper takes it.
   void quietRun() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, clipboard);
     QFETCH(QString, kept);
+    QFETCH(QString, reason);
     QFETCH(QStringList, messages);
+    QFETCH(int, status);
     WindowUnderTest w;
-    w.platform.CommandArguments = arguments;
+    w.platform.CommandArguments = Arguments(arguments);
     SetClipboard(clipboard);
     QuietKeeper keeper;
-    QVERIFY(!StartWindow(*w, w.platform, keeper.Function()));
+    keeper.Reason = reason;
+    const StartOutcome start = StartWindow(*w, w.platform, keeper.Function());
+    QVERIFY(!start.ShowWindow);
+    QCOMPARE(start.ExitStatus, status);
     QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(w.platform.ErrorLines, reason.isEmpty() ? QStringList() : messages);
     QCOMPARE(keeper.Kept, kept.isEmpty() ? QStringList() : QStringList{kept});
-    QCOMPARE(Clipboard(), kept.isEmpty() ? clipboard : kept);
+    QCOMPARE(Clipboard(), clipboard);
     for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
   }
 
@@ -289,8 +349,8 @@ class StartupTest : public QObject {
   void resetAfterAStartWithOptions() {
     const QString path = WriteFile(QStringLiteral("mail.txt"), "Some mail");
     WindowUnderTest w;
-    w.platform.CommandArguments = {path, "/C", "'|'"};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    w.platform.CommandArguments = Arguments({path, "/C", "'|'"});
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     w.Item("new")->trigger();
     w.Item("NoCapNL")->trigger();
     w.Item("HTML")->trigger();
@@ -311,7 +371,7 @@ class StartupTest : public QObject {
   void resetAfterAStartInHtmlMode() {
     WindowUnderTest w;
     w.platform.CommandArguments = {"nowhere.txt", "/H"};
-    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
     w.Item("ToDefaults")->trigger();
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y")));
     QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));

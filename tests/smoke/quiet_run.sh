@@ -21,15 +21,6 @@ leftovers=$(ls -A "$TMPDIR")
 [ -z "$leftovers" ] || Fail "the quiet run left files in the temporary directory: $leftovers"
 
 # The server that keeps the result ends once another program takes the clipboard.
-servers=()
-for pid in $(MarkedProcesses); do
-  if [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" = "$BINARY --serve-clipboard " ]; then
-    servers+=("$pid")
-  fi
-done
-[ ${#servers[@]} -eq 1 ] || Fail "expected one clipboard server after the quiet run, found ${#servers[@]}"
-SetClipboard 'other\n'
-WaitUntil 5 Ended "${servers[0]}" ||
-  Fail "the clipboard server still runs 5 s after another program took the clipboard"
+ExpectOneServerEndsWhenTaken "the quiet run"
 
 echo "quiet run: all checks passed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The running window under a real X server: another program puts a hard-wrapped, quoted mail on
 # the clipboard, Ctrl+B in Sorvane converts it, and the next paste elsewhere gives the result.
-# Ctrl+Q ends the program.
+# Ctrl+Q ends the program, and the result is still there for the next paste.
 set -euo pipefail
 source "$(dirname "$0")/x11.bash"
 command -v xdotool >/dev/null || { echo "xdotool not found: window smoke test skipped"; exit 0; }
@@ -21,6 +21,12 @@ xdotool key --clearmodifiers ctrl+b
 WaitUntil 10 ClipboardHolds "$WORK/expected" ||
   ExpectClipboard "$WORK/expected" "Ctrl+B did not leave the converted mail on the clipboard"
 
+# Closing the window keeps its text on the clipboard: no clipboard manager runs here, so the
+# background owner holds it. Qt's own hand-off to a manager would hold the exit for 5 s.
+start=$(date +%s%N)
 xdotool key --clearmodifiers ctrl+q
 WaitUntil 10 Ended "$window_pid" || Fail "Ctrl+Q did not end the program"
+echo "note: Ctrl+Q ended the program after $((($(date +%s%N) - start) / 1000000)) ms"
+ExpectClipboard "$WORK/expected" "the converted mail left the clipboard with the program"
+ExpectOneServerEndsWhenTaken "Ctrl+Q"
 echo "window: all checks passed"

@@ -91,3 +91,24 @@ SetClipboard() {
   printf '%b' "$1" | timeout 10 xclip -selection clipboard -i >/dev/null ||
     Fail "xclip could not set the clipboard"
 }
+
+# The clipboard servers this script's programs have started.
+ClipboardServers() {
+  local pid
+  for pid in $(MarkedProcesses); do
+    if [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" = "$BINARY --serve-clipboard " ]; then
+      echo "$pid"
+    fi
+  done
+}
+
+# ExpectOneServerEndsWhenTaken WHAT: one clipboard server runs after WHAT, and it ends once
+# another program takes the clipboard.
+ExpectOneServerEndsWhenTaken() {
+  local servers
+  mapfile -t servers < <(ClipboardServers)
+  [ ${#servers[@]} -eq 1 ] || Fail "expected one clipboard server after $1, found ${#servers[@]}"
+  SetClipboard 'other\n'
+  WaitUntil 5 Ended "${servers[0]}" ||
+    Fail "the clipboard server still runs 5 s after another program took the clipboard"
+}

@@ -1,9 +1,12 @@
-// A platform layer for tests: message boxes, questions, beeps and started programs are
-// recorded instead of shown; keystrokes and the clipboard are the real ones.
+// A platform layer for tests: message boxes, questions, beeps, lines for standard error and
+// started programs are recorded instead of shown; keystrokes and the clipboard are the real
+// ones.
 #pragma once
 
 #include <QList>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -17,22 +20,24 @@ struct StartedProgram {
 class RecordingPlatform : public Platform {
  public:
   void ShowMessage(const QString& text) override { Messages.append(text); }
+  void PrintError(const QString& line) override { ErrorLines.append(line); }
   bool AskYesNo(const QString& text) override {
     Questions.append(text);
     return Answers.isEmpty() ? false : Answers.takeFirst();
   }
   void Beep() override { ++Beeps; }
-  QStringList Arguments() override { return CommandArguments; }
+  std::vector<std::string> Arguments() override { return CommandArguments; }
   bool StartDetached(const QString& program, const QStringList& arguments) override {
     Started.append({program, arguments});
     return true;
   }
 
   QStringList Messages;
+  QStringList ErrorLines;  // lines for standard error
   QStringList Questions;
   QList<bool> Answers;  // answers to the next questions; No when empty
   int Beeps = 0;
-  QStringList CommandArguments;
+  std::vector<std::string> CommandArguments;  // bytes, as main gets them
   QList<StartedProgram> Started;
 };
 

@@ -1,0 +1,48 @@
+// File names as text that keeps every byte: what a name shows, and that its bytes come back.
+#include "filenames.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvane {
+namespace {
+
+struct NameRow {
+  const char* Name;
+  std::string Bytes;
+  Text Shown;
+};
+
+const NameRow NameRows[] = {
+    {"Ascii", "/home/me/mail.txt", U"/home/me/mail.txt"},
+    {"Utf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\x84.txt", U"caf\u00E9 \u20AC \U0001F4C4.txt"},
+    {"Windows1252Byte", "caf\xE9.txt", U"caf\uFFFD.txt"},
+    {"EveryByteOfAnIllFormedSequence", "\xC3\x28\xE2\x82", U"\uFFFD(\uFFFD\uFFFD"},
+    {"OverlongSlash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+    {"Utf16Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+    {"BeyondUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"ByteOrderMarkKept", "\xEF\xBB\xBFx", U"\uFEFFx"},
+    {"Empty", "", U""},
+};
+
+TEST(FileNames, BytesComeBackAndShowAsTheyShould) {
+  for (const NameRow& row : NameRows) {
+    const Text name = FileNameFromBytes(row.Bytes);
+    EXPECT_EQ(FileNameBytes(name), row.Bytes) << row.Name;
+    EXPECT_EQ(ShownFileName(name), row.Shown) << row.Name;
+  }
+}
+
+TEST(FileNames, EveryByteValueRoundTrips) {
+  std::string bytes;
+  for (int value = 1; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  EXPECT_EQ(FileNameBytes(FileNameFromBytes(bytes)), bytes);
+  EXPECT_EQ(FileNameFromBytes("\xE9"), Text(1, char32_t{0xDCE9}));
+}
+
+// Text that did not come from bytes: a code that is no character is written as U+FFFD.
+TEST(FileNames, CodesThatAreNoCharactersBecomeTheReplacementCharacter) {
+  EXPECT_EQ(FileNameBytes(Text(1, char32_t{0xD800})), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace sorvane
