@@ -173,6 +173,7 @@ TEST(Display, SettledBeforeQtStarts) {
     std::vector<std::string> args =
         row.Args.empty() ? std::vector<std::string>{"sorvane"} : row.Args;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::ostringstream err;
