@@ -171,7 +171,7 @@ Text DecodeBytes(std::string_view bytes) {
 namespace {
 
 // UTF-8 of `text`; with `lfBreaks` every CR LF pair is written as a single LF.
-std::string Encode(const Text& text, bool lfBreaks) {
+std::string Encode(std::u32string_view text, bool lfBreaks) {
   const size_t n = text.size();
   size_t size = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -215,7 +215,7 @@ std::string EncodeUtf8(const Text& text) {
   return Encode(text, false);
 }
 
-std::string EncodeUtf8WithLfBreaks(const Text& text) {
+std::string EncodeUtf8WithLfBreaks(std::u32string_view text) {
   return Encode(text, true);
 }
 

@@ -70,8 +70,9 @@ bool IsValidUtf8(std::string_view bytes);
 // Text as UTF-8. A code that is no Unicode scalar value becomes U+FFFD.
 std::string EncodeUtf8(const Text& text);
 
-// The same, each CR LF pair written as the platform's LF.
-std::string EncodeUtf8WithLfBreaks(const Text& text);
+// The same, each CR LF pair written as the platform's LF. A text written in pieces gives the
+// same bytes as written whole where no piece ends between the CR and the LF of a pair.
+std::string EncodeUtf8WithLfBreaks(std::u32string_view text);
 
 // UTF-8 (for literals and platform strings) as text; invalid input is read as Windows-1252.
 inline Text FromUtf8(std::string_view utf8) {
