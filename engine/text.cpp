@@ -287,4 +287,20 @@ Text DecimalText(long long value) {
   return Text(digits.begin(), digits.end());
 }
 
+size_t FindCharacter(std::u32string_view text, char32_t ch, size_t from) {
+  // Characters compared together: without an early exit inside a block, the compiler compares
+  // them in vector registers.
+  constexpr size_t Block = 16;
+  size_t i = from;
+  for (; i < text.size() && text.size() - i >= Block; i += Block) {
+    bool found = false;
+    for (size_t k = 0; k < Block; ++k) found |= text[i + k] == ch;
+    if (found) break;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ch) return i;
+  }
+  return Text::npos;
+}
+
 }  // namespace sorvane

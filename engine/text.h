@@ -4,6 +4,7 @@
 // so do the decoding of file bytes and the encoding to UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -87,5 +88,8 @@ Text LfToCrLf(const Text& text);
 
 // Decimal digits of `value`, no sign for non-negative numbers, no blanks.
 Text DecimalText(long long value);
+
+// The first `ch` at or after `from`, or npos: Text::find, a block of characters at a time.
+std::size_t FindCharacter(std::u32string_view text, char32_t ch, std::size_t from);
 
 }  // namespace sorvane

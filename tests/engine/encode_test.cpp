@@ -1,6 +1,7 @@
-// UTF-8 encoding of long texts: runs of plain ASCII are taken a block at a time, and every
-// other character one by one. Each character must come out as it does on its own, a CR LF
-// pair as one LF wherever it falls against the blocks.
+// The text helpers that work a block of characters at a time: UTF-8 encoding, whose runs of
+// plain ASCII are taken a block at a time and every other character one by one (each must come
+// out as it does on its own, a CR LF pair as one LF, wherever it falls against the blocks), and
+// the search for a character.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +44,20 @@ TEST(Encode, LongTextsAgreeWithCharacterByCharacter) {
     }
     ASSERT_EQ(EncodeUtf8(text), OneByOne(text)) << "round " << round;
     ASSERT_EQ(EncodeUtf8WithLfBreaks(text), OneByOne(CrLfToLf(text))) << "round " << round;
+  }
+}
+
+TEST(FindCharacter, FindsWhatFindFindsFromEveryPosition) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      Text text(length, U'a');
+      if (at < length) text[at] = Lf;
+      if (length > 20) text[length - 1] = Lf;  // a second one behind it
+      for (size_t from = 0; from <= length + 1; ++from) {
+        ASSERT_EQ(FindCharacter(text, Lf, from), text.find(Lf, from))
+            << "length " << length << " at " << at << " from " << from;
+      }
+    }
   }
 }
 
