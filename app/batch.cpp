@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "batchoutput.h"
 #include "charnames.h"
 #include "commandline.h"
 #include "driver.h"
@@ -63,6 +64,8 @@ bool ReadFile(const std::string& name, std::string& bytes) {
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
   std::ifstream file(name, std::ios::binary);
+  // Read into a buffer of the file's size, not one grown (and copied) step by step.
+  if (const auto size = std::filesystem::file_size(name, error); !error) bytes.reserve(size);
   return file && ReadAll(file, bytes);
 }
 
@@ -117,9 +120,9 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
   }
 
   Text text = InputText(bytes);
+  std::string().swap(bytes);  // the decoded text is all that is needed from here on
   Convert(text, store, dataDirectories);
-  out << EncodeUtf8WithLfBreaks(text);
-  if (!out.flush()) {
+  if (!WriteWithLfBreaks(text, out)) {
     err << "sorvane: cannot write standard output.\n";
     return StreamFailureStatus;
   }

@@ -1,23 +1,17 @@
-// The program's entry: the batch commands, the help viewer, the clipboard server, or the
-// window.
+// The program's entry: the batch commands run with the engine alone; everything else (the
+// window, the quiet run, the help viewer, the clipboard server) is in the window library.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "batch.h"
-#include "clipboardserver.h"
 #include "datadirs.h"
-#include "help.h"
-#include "window.h"
+#include "windowloader.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!args.empty()) {
-    if (sorvane::IsBatchCommand(args[0])) {
-      return sorvane::RunBatch(args, std::cin, std::cout, std::cerr, sorvane::DataDirectories());
-    }
-    if (args[0] == sorvane::HelpViewerFlag) return sorvane::RunHelpViewer(argc, argv);
-    if (args[0] == sorvane::ClipboardServerFlag) return sorvane::RunClipboardServer(argc, argv);
+  if (!args.empty() && sorvane::IsBatchCommand(args[0])) {
+    return sorvane::RunBatch(args, std::cin, std::cout, std::cerr, sorvane::DataDirectories());
   }
-  return sorvane::RunWindow(argc, argv);
+  return sorvane::RunWindowLibrary(argc, argv);
 }

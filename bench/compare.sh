@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Compares the batch conversion's throughput with common text tools: a 10 MB mail-like text
-# against `fmt -w 72`, and a 1 MB HTML page against `w3m -dump` and `html2text`. Each command
-# runs three times; the best time counts.
+# Measures the batch conversion side by side with common text tools, on inputs made here (mail
+# and pages of a realistic shape, repeated to size), each from a file and from standard input:
+#   - TXT: 10 MB of mail against `fmt -w 72`, and a 32 KB mail with start-up included;
+#   - HTML: 1 MB and 10 MB pages against `w3m -dump -T text/html`;
+#   - scaling: the time for 10 MB against ten times that for 1 MB;
+#   - peak memory (the process's maximum resident set size) for 100 MB in both modes.
+# Each pair runs alternately; the best of several runs counts. A ratio above 1 means Sorvane is
+# faster (or, for memory, the figure is below the peer's).
 #
 #   bench/compare.sh path/to/sorvane
 set -euo pipefail
@@ -14,9 +19,6 @@ binary=$(realpath "$1")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-text_bytes=$((10 * 1000 * 1000))
-html_bytes=$((1000 * 1000))
 
 # A mail-like text: paragraphs wrapped at 72 columns, quoted replies, lists, hex codes.
 make_mail() {
@@ -45,10 +47,9 @@ make_mail() {
   }'
 }
 
-# An HTML page: headings, paragraphs with inline tags, lists, tables and references.
-make_page() {
+# The body of an HTML page: headings, paragraphs with inline tags, lists, tables and references.
+make_page_body() {
   awk -v limit="$1" 'BEGIN {
-    print "<html><head><title>Benchmark page</title></head><body>"
     size = 0; n = 0
     while (size < limit) {
       n++
@@ -60,72 +61,114 @@ make_page() {
         "<table><tr><td>cell one</td><td>cell two</td></tr></table><br>\n"
       printf "%s", chunk; size += length(chunk)
     }
-    print "</body></html>"
   }'
 }
 
-# The best of three wall-clock times of a command, in seconds; its output is thrown away.
-best_time() {
-  local best="" start end elapsed
-  for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')
-    if [[ -z "$best" ]] || awk -v a="$elapsed" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-      best=$elapsed
-    fi
-  done
-  echo "$best"
+# Repeats the file $1 into $3 until that holds at least $2 bytes.
+repeat_to() {
+  local unit=$1 bytes=$2 out=$3
+  : >"$out"
+  while (($(stat -c %s "$out") < bytes)); do cat "$unit" >>"$out"; done
 }
 
-throughput() {  # bytes seconds -> MB/s
-  awk -v b="$1" -v t="$2" 'BEGIN { if (t <= 0) t = 0.000001; printf "%.1f", b / 1e6 / t }'
-}
+MB=$((1000 * 1000))
+make_mail "$MB" >"$work/mail-unit.txt"
+repeat_to "$work/mail-unit.txt" $((10 * MB)) "$work/mail10.txt"
+head -c $((10 * MB)) "$work/mail10.txt" >"$work/mail10.cut" && mv "$work/mail10.cut" "$work/mail10.txt"
+head -c "$MB" "$work/mail10.txt" >"$work/mail1.txt"
+head -c 32700 "$work/mail10.txt" >"$work/mail32k.txt"
+repeat_to "$work/mail10.txt" $((100 * MB)) "$work/mail100.txt"
 
-ratio() {  # ours theirs -> ours / theirs
-  awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) print "n/a"; else printf "%.2f", a / b }'
-}
+make_page_body "$MB" >"$work/page-unit.body"
+for size in 1 10 100; do
+  {
+    echo "<html><head><title>Benchmark page</title></head><body>"
+    repeat_to "$work/page-unit.body" $((size * MB)) "$work/page$size.body"
+    cat "$work/page$size.body"
+    echo "</body></html>"
+  } >"$work/page$size.htm"
+  rm -f "$work/page$size.body"
+done
 
-report() {  # label bytes seconds
-  printf '  %-36s %8.3f s  %8s MB/s\n' "$1" "$3" "$(throughput "$2" "$3")"
-}
+exec python3 - "$binary" "$work" <<'PYTHON'
+import os, subprocess, sys, time
 
-have() { command -v "$1" >/dev/null 2>&1; }
+binary, work = sys.argv[1], sys.argv[2]
+devnull = open(os.devnull, "wb")
 
-echo "Plain text"
-make_mail "$text_bytes" >"$work/mail.txt"
-mail_size=$(stat -c %s "$work/mail.txt")
-echo "  input: $mail_size bytes"
-ours=$(best_time "$binary" --convert "$work/mail.txt")
-report "sorvane --convert" "$mail_size" "$ours"
-ours_rate=$(throughput "$mail_size" "$ours")
-if have fmt; then
-  theirs=$(best_time fmt -w 72 "$work/mail.txt")
-  report "fmt -w 72" "$mail_size" "$theirs"
-  echo "  ratio sorvane / fmt: $(ratio "$ours_rate" "$(throughput "$mail_size" "$theirs")")"
-else
-  echo "  fmt not found: skipped"
-fi
+# The commands as argument lists around the input's name (None: the input is on standard input).
+def sorvane_txt(path):
+    return [binary, "--convert"] + ([path] if path else [])
 
-echo "HTML"
-make_page "$html_bytes" >"$work/page.htm"
-page_size=$(stat -c %s "$work/page.htm")
-echo "  input: $page_size bytes"
-ours=$(best_time "$binary" --convert "$work/page.htm" /h)
-report "sorvane --convert /h" "$page_size" "$ours"
-ours_rate=$(throughput "$page_size" "$ours")
-if have w3m; then
-  theirs=$(best_time w3m -dump -T text/html "$work/page.htm")
-  report "w3m -dump -T text/html" "$page_size" "$theirs"
-  echo "  ratio sorvane / w3m: $(ratio "$ours_rate" "$(throughput "$page_size" "$theirs")")"
-else
-  echo "  w3m not found (Debian package w3m): skipped"
-fi
-if have html2text; then
-  theirs=$(best_time html2text "$work/page.htm")
-  report "html2text" "$page_size" "$theirs"
-  echo "  ratio sorvane / html2text: $(ratio "$ours_rate" "$(throughput "$page_size" "$theirs")")"
-else
-  echo "  html2text not found (Debian package html2text): skipped"
-fi
+def sorvane_html(path):  # the option letters follow the file name
+    return [binary, "--convert"] + ([path] if path else []) + ["/h"]
+
+def fmt(path):
+    return ["fmt", "-w", "72"] + ([path] if path else [])
+
+def w3m(path):
+    return ["w3m", "-dump", "-T", "text/html"] + ([path] if path else [])
+
+def run(command, path, piped):
+    """Runs `command` on the file `path`, named or through a pipe on standard input; returns the
+    wall-clock seconds and the peak resident set size in MB of the command's process."""
+    start = time.perf_counter()
+    feeder = None
+    if piped:
+        feeder = subprocess.Popen(["cat", path], stdout=subprocess.PIPE)
+        process = subprocess.Popen(command(None), stdin=feeder.stdout, stdout=devnull)
+        feeder.stdout.close()
+    else:
+        process = subprocess.Popen(command(path), stdin=subprocess.DEVNULL, stdout=devnull)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    if feeder:
+        feeder.wait()
+    if status != 0:
+        sys.exit(f"{command(path)} failed with status {status}")
+    return elapsed, usage.ru_maxrss / 1024
+
+def have(tool):
+    return any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ["PATH"].split(":"))
+
+def timed(command, path, piped, runs):
+    """The median of `runs` runs: robust against the odd slow run of a loaded machine."""
+    times = sorted(run(command, path, piped)[0] for _ in range(runs))
+    return times[len(times) // 2]
+
+def pair(label, ours, theirs, peer, path, runs):
+    """Times Sorvane and its peer from a file and from standard input."""
+    size = os.path.getsize(path)
+    for piped in (False, True):
+        source = "stdin" if piped else "file "
+        mine = timed(ours, path, piped, runs)
+        line = f"  {label:<10} {source} sorvane {mine * 1000:8.1f} ms {size / 1e6 / mine:7.1f} MB/s"
+        if have(peer):
+            other = timed(theirs, path, piped, runs)
+            line += f" | {peer} {other * 1000:8.1f} ms {size / 1e6 / other:7.1f} MB/s"
+            line += f" | ratio {other / mine:5.2f}"
+        else:
+            line += f" | {peer} not installed"
+        print(line, flush=True)
+
+print("Time (median of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
+pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
+pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 5)
+pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 5)
+pair("HTML 10 MB", sorvane_html, w3m, "w3m", f"{work}/page10.htm", 3)
+
+print("Scaling (time for 10 MB / time for 1 MB, from a file)")
+for label, command, name in (("TXT", sorvane_txt, "mail"), ("HTML", sorvane_html, "page")):
+    suffix = "txt" if name == "mail" else "htm"
+    t1 = timed(command, f"{work}/{name}1.{suffix}", False, 5)
+    t10 = timed(command, f"{work}/{name}10.{suffix}", False, 5)
+    print(f"  {label:<5} 1 MB {t1 * 1000:8.1f} ms   10 MB {t10 * 1000:8.1f} ms   factor {t10 / t1:5.2f}")
+
+print("Peak memory for 100 MB (maximum resident set size)")
+for label, command, path in (("TXT", sorvane_txt, f"{work}/mail100.txt"),
+                             ("HTML", sorvane_html, f"{work}/page100.htm")):
+    for piped in (False, True):
+        source = "stdin" if piped else "file "
+        seconds, peak = run(command, path, piped)
+        print(f"  {label:<5} {source} {peak:8.1f} MB   ({seconds:6.2f} s)", flush=True)
+PYTHON

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver.h"
 #include "reflow.h"
 #include "store.h"
 #include "text.h"
@@ -98,6 +99,27 @@ BENCHMARK(BM_ReflowMail)
     ->Arg(MailLength)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// The window's conversion of a full text area: hex codes, then the reflow, as one click runs
+// them. The window stays responsive while this stays within a couple of milliseconds.
+void BM_WindowPassesMail(benchmark::State& state) {
+  const Text input = MailText(MailLength);
+  Store store;
+  store.HexOption = "X";
+  store.Prestring.push_back(U'>');
+  for (auto _ : state) {
+    state.PauseTiming();
+    Text text = input;
+    state.ResumeTiming();
+    RunPlainPasses(text, store);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(BM_WindowPassesMail)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -154,7 +154,7 @@ class Scanner {
   // ends at a line feed; a CR directly before it belongs to the break.
   Text ReadLine() {
     size_t start = next_;
-    size_t end = source_.find(Lf, next_);
+    size_t end = FindCharacter(source_, Lf, next_);
     if (end == Text::npos) {
       end = next_ = source_.size();
       endReached_ = true;

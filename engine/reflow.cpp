@@ -24,7 +24,7 @@ struct LineEnd {
 };
 
 LineEnd FindLineEnd(const Text& text, std::size_t lineStart) {
-  const std::size_t lf = text.find(Lf, lineStart);
+  const std::size_t lf = FindCharacter(text, Lf, lineStart);
   if (lf == Text::npos) return {text.size(), Text::npos};
   const bool crBefore = lf > lineStart && text[lf - 1] == Cr;
   return {crBefore ? lf - 1 : lf, lf + 1};

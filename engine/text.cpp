@@ -170,40 +170,77 @@ Text DecodeBytes(std::string_view bytes) {
 
 namespace {
 
-// UTF-8 of `text`; with `lfBreaks` every CR LF pair is written as a single LF.
-std::string Encode(const Text& text, bool lfBreaks) {
+// Characters looked at together by the encoder's fast path.
+constexpr size_t EncodeBlock = 16;
+
+// Whether the block of EncodeBlock characters at `block` is ASCII without a CR: its bytes are
+// then its codes. Written without early exits, so that the compiler checks it in vector
+// registers.
+bool IsPlainAsciiBlock(const char32_t* block) {
+  char32_t any = 0;
+  bool cr = false;
+  for (size_t k = 0; k < EncodeBlock; ++k) {
+    any |= block[k];
+    cr |= block[k] == Cr;
+  }
+  return any < 0x80 && !cr;
+}
+
+// UTF-8 of `text`; with `lfBreaks` every CR LF pair is written as a single LF. Most text is
+// ASCII: whole blocks of it are counted and copied without a test per character.
+std::string Encode(std::u32string_view text, bool lfBreaks) {
   const size_t n = text.size();
+  // Whether the block from `i` is a whole one of plain ASCII; the end of the one from `i`.
+  const auto plainBlock = [&](size_t i) {
+    return n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i);
+  };
+  const auto blockEnd = [&](size_t i) { return n - i >= EncodeBlock ? i + EncodeBlock : n; };
   size_t size = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char32_t ch = text[i];
-    if (ch < 0x80) {
-      size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
-    } else {
-      size += ch < 0x800 ? 2u : ch < 0x10000 || !IsScalarValue(ch) ? 3u : 4u;
+  for (size_t i = 0; i < n;) {
+    if (plainBlock(i)) {
+      size += EncodeBlock;
+      i += EncodeBlock;
+      continue;
+    }
+    for (const size_t end = blockEnd(i); i < end; ++i) {
+      const char32_t ch = text[i];
+      if (ch < 0x80) {
+        size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
+      } else {
+        size += ch < 0x800 ? 2u : ch < 0x10000 || !IsScalarValue(ch) ? 3u : 4u;
+      }
     }
   }
   std::string bytes(size, '\0');
   char* out = bytes.data();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t ch = text[i];
-    if (ch < 0x80) {
-      if (lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf) continue;
-      *out++ = static_cast<char>(ch);
+  for (size_t i = 0; i < n;) {
+    if (plainBlock(i)) {
+      for (size_t k = 0; k < EncodeBlock; ++k) out[k] = static_cast<char>(text[i + k]);
+      out += EncodeBlock;
+      i += EncodeBlock;
       continue;
     }
-    if (!IsScalarValue(ch)) ch = 0xFFFD;
-    if (ch < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (ch >> 6));
-      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      *out++ = static_cast<char>(0xE0 | (ch >> 12));
-      *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      *out++ = static_cast<char>(0xF0 | (ch >> 18));
-      *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+    for (const size_t end = blockEnd(i); i < end; ++i) {
+      char32_t ch = text[i];
+      if (ch < 0x80) {
+        if (lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf) continue;
+        *out++ = static_cast<char>(ch);
+        continue;
+      }
+      if (!IsScalarValue(ch)) ch = 0xFFFD;
+      if (ch < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (ch >> 6));
+        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+      } else if (ch < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (ch >> 12));
+        *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+      } else {
+        *out++ = static_cast<char>(0xF0 | (ch >> 18));
+        *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
+      }
     }
   }
   return bytes;
@@ -215,7 +252,7 @@ std::string EncodeUtf8(const Text& text) {
   return Encode(text, false);
 }
 
-std::string EncodeUtf8WithLfBreaks(const Text& text) {
+std::string EncodeUtf8WithLfBreaks(std::u32string_view text) {
   return Encode(text, true);
 }
 
@@ -248,6 +285,22 @@ Text LfToCrLf(const Text& text) {
 Text DecimalText(long long value) {
   const std::string digits = std::to_string(value);
   return Text(digits.begin(), digits.end());
+}
+
+size_t FindCharacter(std::u32string_view text, char32_t ch, size_t from) {
+  // Characters compared together: without an early exit inside a block, the compiler compares
+  // them in vector registers.
+  constexpr size_t Block = 16;
+  size_t i = from;
+  for (; i < text.size() && text.size() - i >= Block; i += Block) {
+    bool found = false;
+    for (size_t k = 0; k < Block; ++k) found |= text[i + k] == ch;
+    if (found) break;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ch) return i;
+  }
+  return Text::npos;
 }
 
 }  // namespace sorvane

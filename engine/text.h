@@ -4,6 +4,7 @@
 // so do the decoding of file bytes and the encoding to UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -70,8 +71,9 @@ bool IsValidUtf8(std::string_view bytes);
 // Text as UTF-8. A code that is no Unicode scalar value becomes U+FFFD.
 std::string EncodeUtf8(const Text& text);
 
-// The same, each CR LF pair written as the platform's LF.
-std::string EncodeUtf8WithLfBreaks(const Text& text);
+// The same, each CR LF pair written as the platform's LF. A text written in pieces gives the
+// same bytes as written whole where no piece ends between the CR and the LF of a pair.
+std::string EncodeUtf8WithLfBreaks(std::u32string_view text);
 
 // UTF-8 (for literals and platform strings) as text; invalid input is read as Windows-1252.
 inline Text FromUtf8(std::string_view utf8) {
@@ -86,5 +88,8 @@ Text LfToCrLf(const Text& text);
 
 // Decimal digits of `value`, no sign for non-negative numbers, no blanks.
 Text DecimalText(long long value);
+
+// The first `ch` at or after `from`, or npos: Text::find, a block of characters at a time.
+std::size_t FindCharacter(std::u32string_view text, char32_t ch, std::size_t from);
 
 }  // namespace sorvane

@@ -18,8 +18,9 @@ add_target() {
   case "$1" in
     run) packages+=("${program[@]}") ;;
     test) packages+=("${tests[@]}") ;;
-    # The benchmarks, and the tools they are compared with.
-    bench) packages+=("${program[@]}" libbenchmark-dev w3m html2text) ;;
+    # The benchmarks, the tools they are compared with, and Python for the side-by-side timing
+    # and the peak memory of bench/compare.sh.
+    bench) packages+=("${program[@]}" libbenchmark-dev w3m python3) ;;
     # CPack's Debian generator asks `file` about each binary and dpkg-shlibdeps for the
     # libraries it needs.
     package) packages+=("${program[@]}" file dpkg-dev) ;;

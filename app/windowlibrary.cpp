@@ -1,0 +1,17 @@
+// The window library's entry: everything of the program that needs the window system.
+#include <string>
+
+#include "clipboardserver.h"
+#include "help.h"
+#include "window.h"
+#include "windowloader.h"
+
+extern "C" __attribute__((visibility("default"))) int sorvane_window_main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == sorvane::HelpViewerFlag) return sorvane::RunHelpViewer(argc, argv);
+  if (first == sorvane::ClipboardServerFlag) return sorvane::RunClipboardServer(argc, argv);
+  return sorvane::RunWindow(argc, argv);
+}
+
+// The loader calls the entry through this type: a changed signature fails to build here.
+[[maybe_unused]] constexpr sorvane::WindowEntry CheckedEntry = &sorvane_window_main;

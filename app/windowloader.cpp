@@ -1,0 +1,61 @@
+// Finding and loading the window library. It is located from the running program's own file
+// rather than through the dynamic linker's search path, so that an installation works under any
+// prefix and the program carries no search path of its own.
+#include "windowloader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef SORVANE_INSTALLED_LIBRARY_DIR
+#define SORVANE_INSTALLED_LIBRARY_DIR "/usr/lib/sorvane/window"
+#endif
+
+namespace sorvane {
+namespace {
+
+constexpr int LoadFailureStatus = 1;
+
+std::vector<std::filesystem::path> WindowLibraryCandidates() {
+  std::vector<std::filesystem::path> candidates;
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const auto directory = program.parent_path();
+    candidates.push_back(directory / WindowLibraryName);
+    candidates.push_back(directory.parent_path() / "lib" / "sorvane" / "window" /
+                         WindowLibraryName);
+  }
+  candidates.push_back(std::filesystem::path(SORVANE_INSTALLED_LIBRARY_DIR) / WindowLibraryName);
+  return candidates;
+}
+
+}  // namespace
+
+int RunWindowLibrary(int argc, char** argv) {
+  std::string problem = std::string(WindowLibraryName) + " was not found";
+  for (const auto& candidate : WindowLibraryCandidates()) {
+    std::error_code error;
+    if (!std::filesystem::exists(candidate, error)) continue;
+    // Never closed: the window's code runs until the program ends.
+    void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      problem = dlerror();
+      break;
+    }
+    void* entry = dlsym(library, WindowEntryName);
+    if (entry == nullptr) {
+      problem = dlerror();
+      break;
+    }
+    return reinterpret_cast<WindowEntry>(entry)(argc, argv);
+  }
+  std::cerr << "sorvane: cannot load the window: " << problem << "\n";
+  return LoadFailureStatus;
+}
+
+}  // namespace sorvane
