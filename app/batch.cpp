@@ -17,7 +17,6 @@
 #include "commandline.h"
 #include "driver.h"
 #include "filenames.h"
-#include "filesystem.h"
 #include "html.h"
 #include "linebreaks.h"
 #include "store.h"

@@ -10,6 +10,7 @@
 #include "clipboardserver.h"
 #include "datadirs.h"
 #include "display.h"
+#include "filenames.h"
 #include "filesystem.h"
 #include "fonts.h"
 #include "platform.h"

@@ -2,6 +2,8 @@
 // held as one of the codes U+DC80 to U+DCFF and written back as the same byte.
 #include "filenames.h"
 
+#include <sys/stat.h>
+
 namespace sorvane {
 namespace {
 
@@ -66,6 +68,11 @@ Text ShownFileName(const Text& name) {
     if (IsKeptByte(ch)) ch = ReplacementCharacter;
   }
   return shown;
+}
+
+bool PathExists(const std::string& nativeName) {
+  struct stat status {};
+  return ::stat(nativeName.c_str(), &status) == 0;
 }
 
 }  // namespace sorvane

@@ -29,4 +29,7 @@ std::string FileNameBytes(const Text& name);
 // The name as the user is shown it: each kept byte as U+FFFD.
 Text ShownFileName(const Text& name);
 
+// Whether `nativeName` (bytes) names an existing file or directory.
+bool PathExists(const std::string& nativeName);
+
 }  // namespace sorvane

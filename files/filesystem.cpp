@@ -149,11 +149,6 @@ long long ReadUpTo(int descriptor, char* buffer, long long size) {
   return total;
 }
 
-bool PathExists(const std::string& nativeName) {
-  struct stat status {};
-  return StatusOf(nativeName, status);
-}
-
 bool IsDirectory(const QString& path) {
   struct stat status {};
   return StatusOf(Native(path), status) && S_ISDIR(status.st_mode);

@@ -29,9 +29,6 @@ class FileDescriptor {
 // or -1 on a read error.
 long long ReadUpTo(int descriptor, char* buffer, long long size);
 
-// Whether `nativeName` (bytes) names an existing file or directory.
-bool PathExists(const std::string& nativeName);
-
 bool IsDirectory(const QString& path);
 // A directory that may be listed and entered.
 bool CanEnterDirectory(const QString& path);
