@@ -108,6 +108,25 @@ class HelpTest : public QObject {
     QVERIFY(!Button(viewer, "BackButton")->isEnabled());
   }
 
+  void viewerClosesWithEscapeOrCtrlW_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+  }
+
+  void viewerClosesWithEscapeOrCtrlW() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    HelpViewer viewer(QStringLiteral("Sorvane.hlp"));
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QCOMPARE(QApplication::focusWidget(), Browser(viewer));
+    QTest::keyClick(Browser(viewer), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!viewer.isVisible());
+  }
+
   void viewerReportsAHelpFileItCannotRead_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << QStringLiteral("/nonexistent/Sorvane.hlp");
