@@ -21,33 +21,12 @@
 #include "windowfixture.h"
 
 using namespace sorvane;
+using sorvane::testing::Controls;
+using sorvane::testing::Greeting;
+using sorvane::testing::OpenWindow;
 using sorvane::testing::WindowUnderTest;
 
 namespace {
-
-const QString Greeting = QStringLiteral(
-    "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
-
-QWidget* OpenWindow(const char* name) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
-  }
-  return nullptr;
-}
-
-// The controls of a window that a user reaches or reads.
-QList<QWidget*> Controls(QWidget* window) {
-  QList<QWidget*> controls;
-  for (QWidget* child : window->findChildren<QWidget*>()) {
-    const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
-                         qobject_cast<QLineEdit*>(child) ||
-                         qobject_cast<QAbstractScrollArea*>(child) ||
-                         qobject_cast<QComboBox*>(child);
-    if (control && child->window() == window && !child->objectName().startsWith("qt_"))
-      controls.append(child);
-  }
-  return controls;
-}
 
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);

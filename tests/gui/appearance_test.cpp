@@ -22,7 +22,10 @@
 #include "windowfixture.h"
 
 using namespace sorvane;
+using sorvane::testing::Controls;
 using sorvane::testing::EditingHint;
+using sorvane::testing::Greeting;
+using sorvane::testing::OpenWindow;
 using sorvane::testing::WindowUnderTest;
 
 namespace {
@@ -62,36 +65,14 @@ std::pair<QColor, QColor> TextAndBackground(const QWidget* control) {
   auto pair = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
     return std::make_pair(palette.color(group, text), palette.color(group, background));
   };
-  if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
-      qobject_cast<const QListWidget*>(control)) {
+  if (qobject_cast<const QLineEdit*>(control) ||
+      qobject_cast<const QAbstractScrollArea*>(control)) {
     return pair(QPalette::Text, QPalette::Base);
   }
   if (qobject_cast<const QPushButton*>(control) || qobject_cast<const QComboBox*>(control)) {
     return pair(QPalette::ButtonText, QPalette::Button);
   }
   return pair(QPalette::WindowText, QPalette::Window);  // labels and the check box
-}
-
-QWidget* OpenWindow(const char* name) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
-  }
-  return nullptr;
-}
-
-// The controls of a window that show text.
-QList<QWidget*> TextControls(QWidget* window) {
-  QList<QWidget*> controls;
-  for (QWidget* child : window->findChildren<QWidget*>()) {
-    if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
-        qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child) ||
-        qobject_cast<QListWidget*>(child) || qobject_cast<QComboBox*>(child)) {
-      if (child->window() == window && !child->objectName().isEmpty() &&
-          !child->objectName().startsWith("qt_"))
-        controls.append(child);
-    }
-  }
-  return controls;
 }
 
 // The main window with its file dialog and About box open.
@@ -230,7 +211,7 @@ class AppearanceTest : public QObject {
     const QStringList red = {"Label1", "Label3"};
     for (QWidget* window :
          {static_cast<QWidget*>(windows.w.window.get()), windows.Dialog, windows.About}) {
-      for (QWidget* control : TextControls(window)) {
+      for (QWidget* control : Controls(window)) {
         const auto [text, background] = TextAndBackground(control);
         const bool isRed = window == windows.w.window.get() && red.contains(control->objectName());
         // Red keeps 3:1; on a dark window it is lightened to 4.5:1 like the rest.
@@ -252,16 +233,15 @@ class AppearanceTest : public QObject {
     QVERIFY(windows.Open());
     WindowUnderTest& w = windows.w;
     const QStringList messages = {
-        QStringLiteral("Welcome to Sorvane. Your friend when working with text files, e-mail, "
-                       "HTML files, etc."),
-        QStringLiteral("See help for tips about how to use 'Marked text only'"), EditingHint};
+        Greeting, QStringLiteral("See help for tips about how to use 'Marked text only'"),
+        EditingHint};
     for (const QString& message : messages)
       QVERIFY2(LabelHolds(w.Label1(), message), qPrintable(message));
     for (const char* status :
          {"TXT mode", "HTML mode", "Converting!", "Converted:", "Unconverted:"})
       QVERIFY2(LabelHolds(w.Label2(), QString::fromLatin1(status)), status);
     for (QWidget* window : {static_cast<QWidget*>(w.window.get()), windows.Dialog, windows.About}) {
-      for (QWidget* control : TextControls(window)) {
+      for (QWidget* control : Controls(window)) {
         const QString where = window->objectName() + "." + control->objectName();
         if (auto* label = qobject_cast<QLabel*>(control)) {
           QVERIFY2(LabelHolds(label, label->text()), qPrintable(where));

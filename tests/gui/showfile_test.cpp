@@ -18,6 +18,7 @@
 using namespace sorvane;
 using sorvane::testing::Clipboard;
 using sorvane::testing::EditingHint;
+using sorvane::testing::OpenWindow;
 using sorvane::testing::PressKey;
 using sorvane::testing::SetClipboard;
 using sorvane::testing::WindowUnderTest;
@@ -37,14 +38,6 @@ void Walk(const QList<QAction*>& items, const QString& indent, QStringList& name
     if (item->menu() != nullptr)
       Walk(item->menu()->actions(), indent + QStringLiteral(". "), names);
   }
-}
-
-// The visible top-level window of that name.
-QWidget* OpenWindow(const char* name) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
-  }
-  return nullptr;
 }
 
 QString FocusName() {
