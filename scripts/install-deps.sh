@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  xvfb xauth xclip x11-utils xdotool
+  xvfb xauth xclip x11-utils xdotool dbus-daemon at-spi2-core
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   clang-format
 )
