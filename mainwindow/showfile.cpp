@@ -168,7 +168,7 @@ void ShowFile::BuildControls() {
   Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Tab moves on to the other controls; Ctrl+Tab types a tab (eventFilter).
   Text1->setTabChangesFocus(true);
-  Text1->setAccessibleName(QStringLiteral("Text"));
+  Text1->setAccessibleName(QStringLiteral("Text area"));
   Text1->setAccessibleDescription(QStringLiteral(
       "Your text before and after conversion. Every change is copied to the clipboard."));
   QPalette palette = Text1->palette();

@@ -74,7 +74,7 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");  // null: any
     QTest::addColumn<bool>("described");
-    QTest::newRow("text area") << "Text1" << int(QAccessible::EditableText) << "Text" << true;
+    QTest::newRow("text area") << "Text1" << int(QAccessible::EditableText) << "Text area" << true;
     QTest::newRow("message line") << "Label1" << int(QAccessible::AlertMessage) << Greeting << true;
     QTest::newRow("status label") << "Label2" << int(QAccessible::StaticText) << "TXT mode" << true;
     QTest::newRow("prestring box")
