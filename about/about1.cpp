@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 
 #include "datafiles.h"
@@ -72,6 +73,7 @@ About1::About1(Platform& platform, const Store& store)
   Text1->setPlainText(InformationText(store_.DataDirectories)
                           .replace(QLatin1String(InfoLineBreak), QStringLiteral("\n")));
   Text1->setEnabled(false);
+  Text1->setAccessibleName(QStringLiteral("Information"));
   // Disabled, so it can be neither edited nor selected; drawn in the normal colours so that it
   // stays easy to read.
   QPalette palette = Text1->palette();
@@ -94,6 +96,9 @@ About1::About1(Platform& platform, const Store& store)
   Command1->setGeometry(TwipsRect(5880, 360, 1212, 252));
 
   connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+  // Escape closes the box, as it closes other dialogs.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   connect(Command1, &QPushButton::clicked, this,
           [this] { StartHelpViewer(platform_, store_.DataDirectories); });
 }

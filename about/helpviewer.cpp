@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QSize>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -54,6 +55,10 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenLinks(true);
   Browser->setOpenExternalLinks(false);
+  Browser->setAccessibleName(QStringLiteral("Help page"));
+  // The page fills the window below the buttons and needs no frame; a frame in a layout's
+  // place may also fall between device pixels at fractional scale factors.
+  Browser->setFrameShape(QFrame::NoFrame);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ContentsButton);
@@ -71,6 +76,11 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   connect(BackButton, &QToolButton::clicked, Browser, &QTextBrowser::backward);
   connect(ForwardButton, &QToolButton::clicked, Browser, &QTextBrowser::forward);
   connect(ContentsButton, &QToolButton::clicked, Browser, &QTextBrowser::home);
+  // Closed like other viewers: Escape or Ctrl+W.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 
   loaded_ = CanRead(helpFile);
   if (loaded_) {

@@ -4,7 +4,6 @@
 #include "getfile.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,6 +93,13 @@ QString NearestDirectory(const QString& path) {
   return directory;
 }
 
+// Where the user's files are: the working directory the program was started in (a desktop
+// launch starts it in the home directory), or the home directory when that has gone.
+QString StartDirectory() {
+  const QString working = QDir::currentPath();
+  return working.isEmpty() ? QDir::homePath() : working;
+}
+
 // The patterns of the pattern box, separated by ";", each matching whole names regardless of
 // case. "*.*" stands for every file, with or without an extension, as users of file dialogs
 // expect. A pattern that cannot be read matches nothing.
@@ -143,8 +149,10 @@ GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog),
       mainWindow != nullptr && !mainWindow->windowIcon().isNull()) {
     setWindowIcon(mainWindow->windowIcon());
   }
+  // The text on the pale yellow is black under any palette, a dark one included.
   QPalette yellow = palette();
   yellow.setColor(QPalette::Window, PaleYellow);
+  yellow.setColor(QPalette::WindowText, Qt::black);
   setPalette(yellow);
   setAutoFillBackground(true);
   move(Pixels(216), Pixels(1680));
@@ -153,8 +161,8 @@ GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog),
   BuildControls();
   FillDrives();
   const Text& lastDirectory = host.SharedStore().LastDirectory;
-  directory_ = NearestDirectory(lastDirectory.empty() ? QCoreApplication::applicationDirPath()
-                                                      : PlainQString(lastDirectory));
+  directory_ =
+      NearestDirectory(lastDirectory.empty() ? StartDirectory() : PlainQString(lastDirectory));
   if (!CanEnterDirectory(directory_)) directory_ = RootPath;
   MoveTo(directory_);
   SetCaptions();
@@ -166,12 +174,15 @@ void GetFile::BuildControls() {
   Drive1->setGeometry(TwipsRect(120, 720, 2772, 288));
   Dir1 = new QListWidget(this);
   Dir1->setGeometry(TwipsRect(120, 1080, 2772, 1752));
+  Dir1->resize(WholePixelFrameSize(Dir1->size(), devicePixelRatioF()));
   File1 = new QListWidget(this);
   File1->setGeometry(TwipsRect(3000, 720, 2892, 2136));
+  File1->resize(WholePixelFrameSize(File1->size(), devicePixelRatioF()));
   Text1 = new QLineEdit(this);
   Text1->setGeometry(TwipsRect(840, 3000, 972, 288));
   QPalette patternPalette = Text1->palette();
   patternPalette.setColor(QPalette::Base, PaleYellow);
+  patternPalette.setColor(QPalette::Text, Qt::black);
   Text1->setPalette(patternPalette);
   Command2 = new QPushButton(QStringLiteral("Cancel"), this);
   Command2->setGeometry(TwipsRect(4680, 240, 1212, 372));
@@ -201,6 +212,15 @@ void GetFile::BuildControls() {
   Label4->setObjectName(QStringLiteral("Label4"));
   Label7->setObjectName(QStringLiteral("Label7"));
 
+  // Names for screen readers where no caption says what a control holds.
+  Drive1->setAccessibleName(QStringLiteral("Drive"));
+  Dir1->setAccessibleName(QStringLiteral("Directory"));
+  File1->setAccessibleName(QStringLiteral("Files"));
+  Text1->setAccessibleName(QStringLiteral("Pattern"));
+  Text2->setAccessibleName(QStringLiteral("File name"));
+  Label2->setBuddy(Text1);
+  Label1->setBuddy(Text2);
+
   QWidget::setTabOrder(Drive1, Dir1);
   QWidget::setTabOrder(Dir1, File1);
   QWidget::setTabOrder(File1, Text1);
@@ -224,10 +244,9 @@ void GetFile::BuildControls() {
 }
 
 void GetFile::FillDrives() {
-  // The program's drive is the volume that holds the program: the deepest root above it.
-  const QString programDirectory =
-      QDir::cleanPath(QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
-  int programDrive = 0;
+  // The drive shown first is the volume of the start directory: the deepest root above it.
+  const QString startDirectory = QDir::cleanPath(QFileInfo(StartDirectory()).canonicalFilePath());
+  int startDrive = 0;
   qsizetype deepest = 0;
   for (const QStorageInfo& volume : UserVolumes()) {
     // Where "/" is not a mount point of its own (a chroot, some containers), no volume is
@@ -236,12 +255,12 @@ void GetFile::FillDrives() {
     const QString label = volume.name();
     Drive1->addItem(label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'),
                     root);
-    if (IsWithin(programDirectory, root) && root.size() > deepest) {
+    if (IsWithin(startDirectory, root) && root.size() > deepest) {
       deepest = root.size();
-      programDrive = Drive1->count() - 1;
+      startDrive = Drive1->count() - 1;
     }
   }
-  Drive1->setCurrentIndex(programDrive);
+  Drive1->setCurrentIndex(startDrive);
 }
 
 void GetFile::MoveTo(const QString& directory) {

@@ -3,6 +3,8 @@
 // startup.cpp.
 #include "showfile.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <algorithm>
 
 #include "about1.h"
+#include "contrast.h"
 #include "fonts.h"
 #include "getfile.h"
 #include "platform.h"
@@ -30,6 +33,9 @@
 namespace sorvane {
 
 namespace {
+
+// The window's initial outer size.
+constexpr QSize InitialSize(Pixels(7548), Pixels(4788));
 
 // The text area keeps these margins (width, height) to the window's outer size; a smaller
 // window leaves it one twip in the short direction.
@@ -46,11 +52,62 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-QLabel* RedLabel(QLabel* label) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::red);
-  label->setPalette(palette);
-  return label;
+// The red texts keep at least 3:1 to the window's background, which pure red has on a light
+// window. On a dark one pure red reads poorly; there it is lightened to 4.5:1, the contrast of
+// the other texts.
+constexpr double RedContrast = 3.0;
+constexpr double RedContrastOnDark = 4.5;
+
+// A menu bar whose height is a whole number of device pixels. At a fractional scale factor a
+// bar of, say, 19 pixels would put the client area, and with it the controls, between device
+// pixels, where the edges of their frames are lost; a pixel or two more keeps them whole.
+class WholePixelMenuBar : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+  QSize sizeHint() const override { return Rounded(QMenuBar::sizeHint()); }
+  QSize minimumSizeHint() const override { return Rounded(QMenuBar::minimumSizeHint()); }
+  int heightForWidth(int width) const override {
+    return RoundedHeight(QMenuBar::heightForWidth(width));
+  }
+
+ protected:
+  // On a screen of another scale factor the height is worked out again.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ScreenChangeInternal) updateGeometry();
+    return QMenuBar::event(event);
+  }
+
+ private:
+  QSize Rounded(QSize size) const {
+    size.setHeight(RoundedHeight(size.height()));
+    return size;
+  }
+
+  int RoundedHeight(int height) const {
+    if (height <= 0) return height;
+    for (int candidate = height; candidate <= height + MaxWholePixelStep; ++candidate) {
+      if (IsWholeDevicePixels(candidate, devicePixelRatioF())) return candidate;
+    }
+    return height;
+  }
+};
+
+// The message line as screen readers see it: an alert whose name is the message shown.
+class MessageLineAccessible : public QAccessibleWidget {
+ public:
+  explicit MessageLineAccessible(MessageLine* line)
+      : QAccessibleWidget(line, QAccessible::AlertMessage) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* MessageLineInterface(const QString& /*className*/, QObject* object) {
+  if (auto* line = qobject_cast<MessageLine*>(object)) return new MessageLineAccessible(line);
+  return nullptr;
 }
 
 // A vertical line at `x` from `top` to `bottom`.
@@ -64,6 +121,14 @@ QFrame* VerticalLine(QWidget* parent, const char* name, int x, int top, int bott
 }
 
 }  // namespace
+
+MessageLine::MessageLine(QWidget* parent) : QLabel(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&MessageLineInterface);
+    return true;
+  }();
+  (void)factoryInstalled;
+}
 
 bool GuardedTextEdit::canInsertFromMimeData(const QMimeData* source) const {
   return source != nullptr && !source->formats().isEmpty() &&
@@ -79,10 +144,12 @@ ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(
   setObjectName(QStringLiteral("ShowFile"));
   setWindowTitle(QString::fromLatin1(ProductName));
   setWindowIcon(QIcon(QStringLiteral(":/sorvane.png")));
+  setMenuBar(new WholePixelMenuBar(this));
   BuildControls();
   BuildMenus();
   move(Pixels(48), Pixels(624));
-  resize(Pixels(7548), Pixels(4788));
+  // The client size until the frame is known (ApplyInitialOuterSize).
+  resize(InitialSize);
 }
 
 ShowFile::~ShowFile() {
@@ -99,6 +166,11 @@ void ShowFile::BuildControls() {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves on to the other controls; Ctrl+Tab types a tab (eventFilter).
+  Text1->setTabChangesFocus(true);
+  Text1->setAccessibleName(QStringLiteral("Text area"));
+  Text1->setAccessibleDescription(QStringLiteral(
+      "Your text before and after conversion. Every change is copied to the clipboard."));
   QPalette palette = Text1->palette();
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);
@@ -106,8 +178,9 @@ void ShowFile::BuildControls() {
   Text1->setFont(QFont(ProportionalFont));
   Place(Text1, 120, 720, 7332, 3972);
 
-  Label1 = RedLabel(new QLabel(client));
+  Label1 = new MessageLine(client);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAccessibleDescription(QStringLiteral("Message line"));
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -117,11 +190,12 @@ void ShowFile::BuildControls() {
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setTextFormat(Qt::PlainText);
   Label2->setFont(BoldFont(StatusFontSize));
+  Label2->setAccessibleDescription(QStringLiteral("Status"));
   Place(Label2, 120, 360, 1752, 372);
 
   // Made before the button so that the button covers it: it is seen only while the button is
   // hidden.
-  Label3 = RedLabel(new QLabel(QStringLiteral("To convert, press Ctrl-B"), client));
+  Label3 = new QLabel(QStringLiteral("To convert, press Ctrl-B"), client);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setWordWrap(true);
   Place(Label3, 5820, 240, 1452, 372);
@@ -136,10 +210,15 @@ void ShowFile::BuildControls() {
 
   Text2 = new QLineEdit(QStringLiteral(">"), client);
   Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setAccessibleName(QStringLiteral("Prestring"));
+  Label5->setBuddy(Text2);
   Place(Text2, 4620, 300, 972, 312);
 
   Check1 = new QCheckBox(QStringLiteral("Marked text only"), client);
   Check1->setObjectName(QStringLiteral("Check1"));
+  // A click leaves the focus, and with it the selection that Ctrl+B converts, in the text area;
+  // Tab still reaches the box.
+  Check1->setFocusPolicy(Qt::TabFocus);
   Place(Check1, 5760, 0, 1872, 252);
 
   QFont stripFont(ProportionalFont);
@@ -150,6 +229,7 @@ void ShowFile::BuildControls() {
   }
   Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
   Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
+  ShowRedTexts();
 
   setTabOrder(Text1, Command3);
   setTabOrder(Command3, Text2);
@@ -274,6 +354,13 @@ bool ShowFile::IsMenuShortcut(const QKeySequence& keys) const {
 }
 
 bool ShowFile::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+      Text1->insertPlainText(QStringLiteral("\t"));
+      return true;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsMenuShortcut(QKeySequence(key->keyCombination()))) {
@@ -292,13 +379,34 @@ QSize ShowFile::FrameSize() const {
 void ShowFile::ResizeRule(int outerWidth, int outerHeight) {
   const int height = std::max(outerHeight * TwipsPerPixel, TextAreaMargins.height() + 1);
   const int width = std::max(outerWidth * TwipsPerPixel, TextAreaMargins.width() + 1);
-  Text1->resize(std::max(1, Pixels(width - TextAreaMargins.width())),
-                std::max(1, Pixels(height - TextAreaMargins.height())));
+  const QSize area(std::max(1, Pixels(width - TextAreaMargins.width())),
+                   std::max(1, Pixels(height - TextAreaMargins.height())));
+  Text1->resize(WholePixelFrameSize(area, devicePixelRatioF()));
 }
 
 void ShowFile::ApplyResizeRule() {
+  ApplyInitialOuterSize();
   const QSize outer = size() + FrameSize();
   ResizeRule(outer.width(), outer.height());
+}
+
+// Once the window is shown and its frame known, the initial size becomes the outer size. Without
+// a frame the client size stands; a window sized otherwise in the meantime keeps that size.
+void ShowFile::ApplyInitialOuterSize() {
+  if (!initialOuterSizePending_ || !isVisible()) return;
+  if (size() != InitialSize) {
+    initialOuterSizePending_ = false;
+    return;
+  }
+  const QSize frame = FrameSize();
+  if (frame.isNull()) return;
+  initialOuterSizePending_ = false;
+  resize(InitialSize - frame);
+}
+
+void ShowFile::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  ApplyResizeRule();
 }
 
 void ShowFile::resizeEvent(QResizeEvent* event) {
@@ -311,6 +419,28 @@ void ShowFile::resizeEvent(QResizeEvent* event) {
 void ShowFile::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   ApplyResizeRule();
+}
+
+// A palette chosen while the program runs (a dark theme) gets red texts that suit it.
+void ShowFile::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ShowRedTexts();
+}
+
+void ShowFile::ShowRedTexts() {
+  // The labels lie on the window's own background.
+  const QColor window = palette().color(QPalette::Window);
+  const QColor red =
+      KeepContrast(Qt::red, window, IsDark(window) ? RedContrastOnDark : RedContrast);
+  for (QLabel* label : {static_cast<QLabel*>(Label1), Label3}) {
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::WindowText, red);
+    label->setPalette(labelPalette);
+  }
+}
+
+void ShowFile::ShareProgramKeys(QWidget* window) {
+  window->addActions({SeeHelp, Close});
 }
 
 // Closing the main window ends the program: every other window goes with it.
@@ -362,17 +492,26 @@ void ShowFile::CheckMonospaceFont() {
 }
 
 void ShowFile::OpenFile_Click() {
-  if (!getFile_) getFile_ = new GetFile(*this);
+  CreateFileDialog();
   getFile_->PrepareOpen();
 }
 
 void ShowFile::SaveAs_Click() {
-  if (!getFile_) getFile_ = new GetFile(*this);
+  CreateFileDialog();
   getFile_->PrepareSave();
 }
 
+void ShowFile::CreateFileDialog() {
+  if (getFile_) return;
+  getFile_ = new GetFile(*this);
+  ShareProgramKeys(getFile_);
+}
+
 void ShowFile::About_Click() {
-  if (!about_) about_ = new About1(platform_, store_);
+  if (!about_) {
+    about_ = new About1(platform_, store_);
+    ShareProgramKeys(about_);
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();

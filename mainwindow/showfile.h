@@ -2,6 +2,7 @@
 // menus; the option, clipboard and text commands behind them; start-up and the command line.
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -17,7 +18,6 @@
 class QAction;
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -39,6 +39,15 @@ class GuardedTextEdit : public QPlainTextEdit {
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+};
+
+// The message line. Screen readers are told that it is an alert, and its caption is its name, so
+// that every new message is announced.
+class MessageLine : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit MessageLine(QWidget* parent);
 };
 
 class ShowFile : public QMainWindow, public Host, public FileDialogHost {
@@ -89,9 +98,11 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QWidget* MainWindow() override { return this; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -136,6 +147,13 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   bool IsMenuShortcut(const QKeySequence& keys) const;
   bool LeavesClipboardAlone() const;
   void ApplyResizeRule();
+  void ApplyInitialOuterSize();
+  // The red of the message line and the hint, readable on the window's background.
+  void ShowRedTexts();
+  // The items that work from every window of the program: F1 and Ctrl+Q.
+  void ShareProgramKeys(QWidget* window);
+  // The file dialog, created at first use.
+  void CreateFileDialog();
 
   // Whether the status label shows the mode before the clipboard is converted.
   enum class ModeFirst { Shown, NotShown };
@@ -172,7 +190,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
 
   // The controls.
   GuardedTextEdit* Text1 = nullptr;  // the text area: the user's text, before and after conversion
-  QLabel* Label1 = nullptr;          // the red message line: greetings, hints, notes
+  MessageLine* Label1 = nullptr;     // the red message line: greetings, hints, notes
   QLabel* Label2 = nullptr;          // the status label: the mode or the state of the text
   QLabel* Label3 = nullptr;          // the red hint beneath Command3, seen while it is hidden
   QPushButton* Command3 = nullptr;   // "Convert ClipBoard"
@@ -225,6 +243,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   Platform& platform_;
   CommandLineText commandLine_;
   std::optional<QSize> frameSize_;
+  // The initial size is an outer size; until the frame is known it stands for the client size.
+  bool initialOuterSizePending_ = true;
   QPointer<GetFile> getFile_;
   QPointer<About1> about_;
 };

@@ -3,18 +3,42 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSpacerItem>
 #include <QWidget>
 #include <cstdio>
 
 namespace sorvane {
 
+namespace {
+
+// Narrower boxes leave window managers too little room for the title "Sorvane" beside their
+// buttons. Pixels at 96 dpi; the screen's dpi scales them.
+constexpr int MinimumBoxWidth = 240;
+constexpr int BaseDpi = 96;
+
+// What every box shares: plain text, and a spacer across the box's grid that holds it at least
+// MinimumBoxWidth wide.
+void PrepareBox(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);  // a file name in a message is never markup
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  const QMargins margins = grid->contentsMargins();
+  const int width =
+      MinimumBoxWidth * box.logicalDpiX() / BaseDpi - margins.left() - margins.right();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 void Platform::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text, QMessageBox::Ok,
                   QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);  // a file name in a message is never markup
+  PrepareBox(box);
   box.exec();
 }
 
@@ -26,7 +50,7 @@ void Platform::PrintError(const QString& line) {
 bool Platform::AskYesNo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text,
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
+  PrepareBox(box);
   return box.exec() == QMessageBox::Yes;
 }
 

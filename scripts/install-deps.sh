@@ -10,8 +10,9 @@ tools=(build-essential cmake ninja-build pkg-config)
 # and the fonts its window is laid out in (without them Qt may pick a fixed-pitch default).
 program=("${tools[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core)
 # The tests: GoogleTest, and an X server with the clipboard and keystroke tools for the
-# smoke tests across processes.
-tests=("${program[@]}" libgtest-dev libgmock-dev xvfb xauth xclip xdotool)
+# smoke tests across processes, and a session bus with the accessibility bus for the test of
+# what screen readers are told.
+tests=("${program[@]}" libgtest-dev libgmock-dev xvfb xauth xclip xdotool dbus-daemon at-spi2-core)
 
 packages=()
 add_target() {

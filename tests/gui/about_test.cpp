@@ -145,6 +145,15 @@ class AboutTest : public QObject {
     QCOMPARE(Find<QPlainTextEdit>(&again, "Text1")->toPlainText(), first);
   }
 
+  void escapeCloses() {
+    QPointer<About1> box = new About1(platform_, store_);
+    box->show();
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(box.isNull());
+  }
+
   void helpStartsTheViewerAndKeepsTheBoxOpen() {
     QTemporaryDir dataDir;
     QVERIFY(dataDir.isValid());

@@ -120,7 +120,7 @@ class GetFileTest : public QObject {
   void preparations_data();
   void preparations();
   void reapplyingSwitchesOpenAndSave();
-  void startsInLastOrProgramDirectory();
+  void startsInLastOrWorkingDirectory();
   void patternFilters_data();
   void patternFilters();
   void directoryList();
@@ -160,6 +160,10 @@ void GetFileTest::window() {
   const QColor paleYellow(255, 255, 128);
   QCOMPARE(dialog->palette().color(QPalette::Window), paleYellow);
   QCOMPARE(dialog->findChild<QLineEdit*>("Text1")->palette().color(QPalette::Base), paleYellow);
+  // The text on the pale yellow is black, whatever the palette.
+  QCOMPARE(dialog->palette().color(QPalette::WindowText), QColor(Qt::black));
+  QCOMPARE(dialog->findChild<QLineEdit*>("Text1")->palette().color(QPalette::Text),
+           QColor(Qt::black));
   const QFont heading = dialog->findChild<QLabel*>("Label4")->font();
   QCOMPARE(heading.family(), QStringLiteral("MS Sans Serif"));
   QCOMPARE(heading.pointSizeF(), 13.8);
@@ -287,11 +291,18 @@ void GetFileTest::reapplyingSwitchesOpenAndSave() {
   QVERIFY(!fixture.Host.Settings.SaveMode);
 }
 
-void GetFileTest::startsInLastOrProgramDirectory() {
-  FakeFileHost host;
+// Without a last directory the dialog opens where the program was started, not beside it.
+void GetFileTest::startsInLastOrWorkingDirectory() {
+  QTemporaryDir working;
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(working.path()));
   {
+    FakeFileHost host;
     GetFile dialog(host);
-    QCOMPARE(dialog.Directory(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    QDir::setCurrent(before);
+    QCOMPARE(dialog.Directory(), working.path());
+    const QString drive = dialog.findChild<QComboBox*>("Drive1")->currentData().toString();
+    QVERIFY2(drive == "/" || working.path().startsWith(drive + "/"), qPrintable(drive));
   }
   Fixture fixture;
   QCOMPARE(fixture.Dialog->Directory(), fixture.Folder.path());
@@ -362,16 +373,16 @@ void GetFileTest::directoryList() {
 }
 
 // "/" is always there, also where it is not a mount point of its own (a chroot), and holds
-// the program when no other volume does; no entry is blank; choosing a drive moves to its root.
+// the working directory when no other volume does, also when the dialog opens in the last
+// directory; no entry is blank; choosing a drive moves to its root.
 void GetFileTest::driveList() {
   Fixture fixture;
   auto* drives = fixture.Control<QComboBox>("Drive1");
   const int root = drives->findData(QStringLiteral("/"));
   QCOMPARE(root, 0);
   for (int i = 0; i < drives->count(); ++i) QVERIFY(!drives->itemText(i).isEmpty());
-  const QString programDrive = drives->currentData().toString();
-  const QString programDirectory = QCoreApplication::applicationDirPath();
-  QVERIFY(programDrive == "/" || programDirectory.startsWith(programDrive + "/"));
+  const QString startDrive = drives->currentData().toString();
+  QVERIFY(startDrive == "/" || QDir::currentPath().startsWith(startDrive + "/"));
 
   drives->setCurrentIndex(root);
   emit drives->activated(root);

@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QToolButton>
 #include <QtTest>
 
+#include "contrast.h"
 #include "help.h"
 #include "helpviewer.h"
 #include "recordingplatform.h"
@@ -33,6 +36,19 @@ void CollectAnchors(const QTextDocument& document, QSet<QString>& names, QSet<QS
       if (href.startsWith(QLatin1Char('#'))) targets.insert(href.mid(1));
     }
   }
+}
+
+// The background that the page fixes behind a block: its own or its table cell's; none when the
+// block lies on the viewer's background.
+QBrush FixedBackground(const QTextBlock& block) {
+  if (block.blockFormat().background().style() != Qt::NoBrush)
+    return block.blockFormat().background();
+  QTextCursor cursor(block);
+  if (QTextTable* table = cursor.currentTable()) {
+    const QTextTableCell cell = table->cellAt(cursor);
+    if (cell.isValid()) return cell.format().background();
+  }
+  return QBrush();
 }
 
 QTextBrowser* Browser(const HelpViewer& viewer) {
@@ -108,6 +124,25 @@ class HelpTest : public QObject {
     QVERIFY(!Button(viewer, "BackButton")->isEnabled());
   }
 
+  void viewerClosesWithEscapeOrCtrlW_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+  }
+
+  void viewerClosesWithEscapeOrCtrlW() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    HelpViewer viewer(QStringLiteral("Sorvane.hlp"));
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QCOMPARE(QApplication::focusWidget(), Browser(viewer));
+    QTest::keyClick(Browser(viewer), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!viewer.isVisible());
+  }
+
   void viewerReportsAHelpFileItCannotRead_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << QStringLiteral("/nonexistent/Sorvane.hlp");
@@ -141,6 +176,22 @@ class HelpTest : public QObject {
       QVERIFY2(targets.contains(topic), qPrintable(topic));  // listed in the contents
     }
     for (const QString& target : targets) QVERIFY2(names.contains(target), qPrintable(target));
+    // Wherever the page fixes a background it fixes the text colour too, so that the text stays
+    // readable when the viewer's own colours are dark.
+    int fixed = 0;
+    for (QTextBlock block = Browser(viewer)->document()->begin(); block.isValid();
+         block = block.next()) {
+      const QBrush background = FixedBackground(block);
+      if (background.style() == Qt::NoBrush) continue;
+      ++fixed;
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().text().trimmed().isEmpty()) continue;  // blanks show no ink
+        const QBrush text = fragment.fragment().charFormat().foreground();
+        QVERIFY2(text.style() != Qt::NoBrush, qPrintable(block.text()));
+        QVERIFY2(ContrastRatio(text.color(), background.color()) >= 4.5, qPrintable(block.text()));
+      }
+    }
+    QVERIFY(fixed > 0);
     // Decoded as UTF-8, as its meta charset says.
     QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("caf\u00e9 au lait")));
   }

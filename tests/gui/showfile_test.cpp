@@ -18,6 +18,7 @@
 using namespace sorvane;
 using sorvane::testing::Clipboard;
 using sorvane::testing::EditingHint;
+using sorvane::testing::OpenWindow;
 using sorvane::testing::PressKey;
 using sorvane::testing::SetClipboard;
 using sorvane::testing::WindowUnderTest;
@@ -37,6 +38,11 @@ void Walk(const QList<QAction*>& items, const QString& indent, QStringList& name
     if (item->menu() != nullptr)
       Walk(item->menu()->actions(), indent + QStringLiteral(". "), names);
   }
+}
+
+QString FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr ? focus->objectName() : QString();
 }
 
 void SelectInTextArea(QPlainTextEdit* area, int start, int length) {
@@ -192,6 +198,70 @@ class ShowFileTest : public QObject {
     QCOMPARE(order, focusable);
   }
 
+  // The keyboard walks the controls: Tab on, Shift+Tab back; Ctrl+Tab types a tab.
+  void tabWalksTheControlsAndCtrlTabTypesATab() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Text1()->setFocus();
+    QTest::keyClicks(w.Text1(), QStringLiteral("abc"));
+    QStringList forward;
+    for (int step = 0; step < 4; ++step) {
+      PressKey(Qt::Key_Tab, Qt::NoModifier);
+      forward.append(FocusName());
+    }
+    QCOMPARE(forward, (QStringList{"Command3", "Text2", "Check1", "Text1"}));
+    PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(), QStringLiteral("Check1"));
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(), QStringLiteral("Text2"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("abc"));
+
+    w.Text1()->setFocus();
+    w.Text1()->moveCursor(QTextCursor::End);
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(w.Text1(), QStringLiteral("x"));
+    QCOMPARE(FocusName(), QStringLiteral("Text1"));
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("abc\tx"));
+    QCOMPARE(Clipboard(), QStringLiteral("abc\tx"));
+  }
+
+  // Typing on after Tab reaches the button, not the text: the clipboard keeps the text.
+  void tabLeavesTheTextAsTyped() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Text1()->setFocus();
+    QTest::keyClicks(w.Text1(), QStringLiteral("abc"));
+    PressKey(Qt::Key_Tab, Qt::NoModifier);
+    PressKey(Qt::Key_X, Qt::NoModifier);
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(Clipboard(), QStringLiteral("abc"));
+  }
+
+  // A click on "Marked text only" leaves the focus, and the selection that Ctrl+B converts, in
+  // the text area; Tab still reaches the box.
+  void clickingMarkedTextOnlyKeepsTheSelection() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Text1()->setPlainText(QStringLiteral("alpha beta gamma"));
+    w.Text1()->setFocus();
+    SelectInTextArea(w.Text1(), 6, 4);
+    QTest::mouseClick(w.Check1(), Qt::LeftButton);
+    QVERIFY(w.Check1()->isChecked());
+    QCOMPARE(FocusName(), QStringLiteral("Text1"));
+    SetClipboard(QStringLiteral("clipboard text"));
+    PressKey(Qt::Key_B);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(w.platform.Beeps, 0);
+    QCOMPARE(ToQString(w.store.ConvertedText), QStringLiteral("beta"));
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
+
+    w.Text2()->setFocus();
+    PressKey(Qt::Key_Tab, Qt::NoModifier);
+    QCOMPARE(FocusName(), QStringLiteral("Check1"));
+    PressKey(Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(!w.Check1()->isChecked());
+  }
+
   void markedTextLayout() {
     WindowUnderTest w;
     QVERIFY(w.Show());
@@ -227,6 +297,26 @@ class ShowFileTest : public QObject {
     w->ResizeRule(outer.width(), outer.height());
     QCOMPARE(w.Text1()->size(), textArea);
     QCOMPARE(w.Text1()->pos(), QPoint(8, 48));
+  }
+
+  void initialSizeIsTheOuterSize_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("a frame") << QSize(2, 25) << QSize(501, 294);
+    QTest::newRow("no frame") << QSize(0, 0) << QSize(503, 319);
+  }
+
+  // Once shown, the window's outer size is the given 7548 by 4788 twips; without a frame that
+  // is the client size.
+  void initialSizeIsTheOuterSize() {
+    QFETCH(QSize, frame);
+    QFETCH(QSize, client);
+    WindowUnderTest w;
+    w->SetFrameSize(frame);
+    QVERIFY(w.Show());
+    QCOMPARE(w->size(), client);
+    QCOMPARE(w.Text1()->size(), QSize(480, 219));
+    QCOMPARE(w->pos(), QPoint(3, 42));
   }
 
   // The rule works on the outer size: the client size plus the frame the window manager adds.
@@ -323,6 +413,36 @@ class ShowFileTest : public QObject {
     PressKey(Qt::Key_F1, Qt::NoModifier);
     QCOMPARE(w.platform.Started.size(), 1);
     QCOMPARE(w.platform.Started.first().Arguments.value(0), QStringLiteral("--help-viewer"));
+  }
+
+  void programKeysWorkInTheOtherWindows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("About box") << "About"
+                               << "About1";
+    QTest::newRow("file dialog") << "OpenFile"
+                                 << "GetFile";
+  }
+
+  // F1 opens the help and Ctrl+Q ends the program also while the About box or the file dialog
+  // has the focus.
+  void programKeysWorkInTheOtherWindows() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Item(qPrintable(item))->trigger();
+    QWidget* other = OpenWindow(qPrintable(window));
+    QVERIFY(other != nullptr);
+    other->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+    QVERIFY(other->isAncestorOf(QApplication::focusWidget()));
+    PressKey(Qt::Key_F1, Qt::NoModifier);
+    QCOMPARE(w.platform.Started.size(), 1);
+    QCOMPARE(w.platform.Started.first().Arguments.value(0), QStringLiteral("--help-viewer"));
+    PressKey(Qt::Key_Q);
+    QVERIFY(!w->isVisible());
+    QVERIFY(OpenWindow(qPrintable(window)) == nullptr);
   }
 
   void aboutIsShownOnceAndRaised() {

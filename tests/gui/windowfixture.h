@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,32 @@ struct WindowUnderTest {
   QMenu* Menu(const char* name) { return window->findChild<QMenu*>(QString::fromLatin1(name)); }
 };
 
+// The shown top-level window of that name, such as the file dialog "GetFile" or the About box
+// "About1".
+inline QWidget* OpenWindow(const char* name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+// The controls of `window` that a user reads or reaches: labels, buttons, boxes, lists and text
+// areas; not those of the windows it owns, nor the inner parts Qt adds.
+inline QList<QWidget*> Controls(QWidget* window) {
+  QList<QWidget*> controls;
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                         qobject_cast<QLineEdit*>(child) ||
+                         qobject_cast<QAbstractScrollArea*>(child) ||
+                         qobject_cast<QComboBox*>(child);
+    if (control && child->window() == window && !child->objectName().isEmpty() &&
+        !child->objectName().startsWith(QLatin1String("qt_"))) {
+      controls.append(child);
+    }
+  }
+  return controls;
+}
+
 inline QString Clipboard() {
   return QApplication::clipboard()->text();
 }
@@ -71,6 +98,9 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlM
   QVERIFY(target != nullptr);
   QTest::keyClick(target, key, modifiers);
 }
+
+inline const QString Greeting = QStringLiteral(
+    "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
 
 inline const QString EditingHint = QStringLiteral(
     "The text may be edited:     Cut: Ctrl-X,; Copy: Ctrl-C; Paste: Ctrl-V; Undo: Ctrl-Z.");
