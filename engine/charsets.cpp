@@ -1,0 +1,293 @@
+// Charsets: labels resolved through the label table, bytes decoded by the system's iconv, every
+// byte that is no part of a character read as its Windows-1252 character.
+#include "charsets.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <utility>
+
+#include "charsetlabels.h"
+
+namespace sorvane {
+namespace {
+
+// The iconv name of each encoding of the label table, chosen to read bytes as browsers do. An
+// encoding that iconv has no decoder for has none.
+struct SystemEncoding {
+  std::string_view Encoding;
+  std::string_view SystemName;
+};
+constexpr std::array<SystemEncoding, 41> SystemEncodings = {{
+    {"big5", "BIG5-HKSCS"},   // browsers read Big5 with the Hong Kong additions
+    {"euc-jp", "EUC-JP-MS"},  // with the extensions that Windows-31J has, as browsers read it
+    {"euc-kr", "CP949"},      // Windows-949, the superset browsers read
+    {"gb18030", "GB18030"},
+    {"gbk", "GB18030"},  // GBK (and GB2312) is read by the GB18030 decoder
+    {"hz-gb-2312", ""},
+    {"ibm866", "IBM866"},
+    {"iso-2022-jp", "ISO-2022-JP"},
+    {"iso-2022-kr", "ISO-2022-KR"},
+    {"iso-8859-10", "ISO-8859-10"},
+    {"iso-8859-13", "ISO-8859-13"},
+    {"iso-8859-14", "ISO-8859-14"},
+    {"iso-8859-15", "ISO-8859-15"},
+    {"iso-8859-16", "ISO-8859-16"},
+    {"iso-8859-2", "ISO-8859-2"},
+    {"iso-8859-3", "ISO-8859-3"},
+    {"iso-8859-4", "ISO-8859-4"},
+    {"iso-8859-5", "ISO-8859-5"},
+    {"iso-8859-6", "ISO-8859-6"},
+    {"iso-8859-7", "ISO-8859-7"},
+    {"iso-8859-8", "ISO-8859-8"},
+    {"iso-8859-8-i", "ISO-8859-8"},  // the same bytes, only the display order differs
+    {"koi8-r", "KOI8-R"},
+    {"koi8-u", "KOI8-U"},
+    {"macintosh", "MACINTOSH"},
+    {"shift_jis", "CP932"},  // Windows-31J, the superset browsers read
+    {"utf-16be", "UTF-16BE"},
+    {"utf-16le", "UTF-16LE"},
+    {"utf-8", "UTF-8"},
+    {"windows-1250", "CP1250"},
+    {"windows-1251", "CP1251"},
+    {"windows-1252", "CP1252"},  // its unassigned bytes are invalid there: read as U+0081 etc.
+    {"windows-1253", "CP1253"},
+    {"windows-1254", "CP1254"},
+    {"windows-1255", "CP1255"},
+    {"windows-1256", "CP1256"},
+    {"windows-1257", "CP1257"},
+    {"windows-1258", "CP1258"},
+    {"windows-874", "CP874"},
+    {"x-mac-cyrillic", "MAC-CYRILLIC"},
+    {"x-user-defined", ""},
+}};
+
+// IANA's names of US-ASCII, and "ascii", in lower case.
+constexpr std::array<std::string_view, 11> UsAsciiNames = {
+    "ansi_x3.4-1968", "ansi_x3.4-1986",   "ascii", "cp367",   "csascii", "ibm367", "iso-ir-6",
+    "iso646-us",      "iso_646.irv:1991", "us",    "us-ascii"};
+
+// What iconv writes: UTF-32 in the machine's own byte order, one char32_t a character.
+constexpr const char* DecodedForm =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+// The longest byte sequence that one character takes in the table's encodings (four in GB18030
+// and UTF-8), with room for an ISO-2022 escape sequence before it.
+constexpr size_t MaxSequenceLength = 8;
+
+const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
+
+constexpr bool IsAsciiWhiteSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
+}
+
+// The label without its surrounding white space.
+std::string_view Trimmed(std::string_view label) {
+  while (!label.empty() && IsAsciiWhiteSpace(label.front())) label.remove_prefix(1);
+  while (!label.empty() && IsAsciiWhiteSpace(label.back())) label.remove_suffix(1);
+  return label;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The encoding the label table gives a trimmed, lower-case label, if it has the label.
+std::optional<std::string_view> TableEncoding(std::string_view lowerLabel) {
+  const auto labels = CharsetLabels();
+  const auto found = std::lower_bound(
+      labels.begin(), labels.end(), lowerLabel,
+      [](const CharsetLabel& entry, std::string_view label) { return entry.Label < label; });
+  if (found == labels.end() || found->Label != lowerLabel) return std::nullopt;
+  return found->Encoding;
+}
+
+std::string_view SystemNameOfEncoding(std::string_view encoding) {
+  for (const SystemEncoding& entry : SystemEncodings) {
+    if (entry.Encoding == encoding) return entry.SystemName;
+  }
+  return {};
+}
+
+// The system name for a label that the table lacks: the label as written. A "/" would let the
+// name carry iconv options (such as //IGNORE, which drops bytes), so such a label names nothing.
+std::string_view SystemNameOfUnlistedLabel(std::string_view trimmedLabel) {
+  if (trimmedLabel.find('/') != std::string_view::npos) return {};
+  return trimmedLabel;
+}
+
+// The length of a code unit in the encoding iconv knows as `systemName`.
+size_t UnitLengthOf(std::string_view systemName) {
+  const std::string name = LowerCase(systemName);
+  const auto holds = [&name](std::string_view part) {
+    return name.find(part) != std::string::npos;
+  };
+  if (holds("utf-32") || holds("utf32") || holds("ucs-4") || holds("ucs4") || name == "wchar_t") {
+    return 4;
+  }
+  if (holds("utf-16") || holds("utf16") || holds("ucs-2") || holds("ucs2") || name == "unicode" ||
+      name == "unicodelittle" || name == "unicodebig") {
+    return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::string EncodingOfLabel(std::string_view label) {
+  const std::string lower = LowerCase(Trimmed(label));
+  if (const auto encoding = TableEncoding(lower)) return std::string(*encoding);
+  return lower;
+}
+
+bool SameEncoding(std::string_view first, std::string_view second) {
+  return EncodingOfLabel(first) == EncodingOfLabel(second);
+}
+
+bool NamesUsAscii(std::string_view label) {
+  const std::string lower = LowerCase(Trimmed(label));
+  return std::find(UsAsciiNames.begin(), UsAsciiNames.end(), lower) != UsAsciiNames.end();
+}
+
+Charset::Charset(std::string_view label) {
+  const std::string_view trimmed = Trimmed(label);
+  const std::string lower = LowerCase(trimmed);
+  const auto listed = TableEncoding(lower);
+  encoding_ = listed ? std::string(*listed) : lower;
+  const std::string_view system =
+      listed ? SystemNameOfEncoding(*listed) : SystemNameOfUnlistedLabel(trimmed);
+  if (system.empty()) return;
+  const std::string systemName(system);
+  const iconv_t conversion = iconv_open(DecodedForm, systemName.c_str());
+  if (conversion == NoConversion) return;
+  conversion_ = conversion;
+  systemName_ = systemName;
+  known_ = true;
+  unitLength_ = UnitLengthOf(systemName_);
+}
+
+Charset::~Charset() {
+  if (conversion_ != nullptr) iconv_close(static_cast<iconv_t>(conversion_));
+}
+
+Charset::Charset(Charset&& other) noexcept
+    : encoding_(std::move(other.encoding_)),
+      systemName_(std::move(other.systemName_)),
+      conversion_(std::exchange(other.conversion_, nullptr)),
+      known_(std::exchange(other.known_, false)),
+      unitLength_(other.unitLength_) {}
+
+Charset& Charset::operator=(Charset&& other) noexcept {
+  if (this != &other) {
+    if (conversion_ != nullptr) iconv_close(static_cast<iconv_t>(conversion_));
+    encoding_ = std::move(other.encoding_);
+    systemName_ = std::move(other.systemName_);
+    conversion_ = std::exchange(other.conversion_, nullptr);
+    known_ = std::exchange(other.known_, false);
+    unitLength_ = other.unitLength_;
+  }
+  return *this;
+}
+
+Charset::Converted Charset::Convert(std::string_view bytes, Text& out) {
+  const auto conversion = static_cast<iconv_t>(conversion_);
+  char* in = const_cast<char*>(bytes.data());  // iconv reads through a non-const pointer
+  size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    // Room for one character a byte, and a few more for a byte that stands for several.
+    const size_t room = inLeft + 4;
+    const size_t start = out.size();
+    out.resize(start + room);
+    char* outNext = reinterpret_cast<char*>(out.data() + start);
+    size_t outLeft = room * sizeof(char32_t);
+    const size_t result = iconv(conversion, &in, &inLeft, &outNext, &outLeft);
+    const int error = errno;
+    out.resize(start + room - outLeft / sizeof(char32_t));
+    if (result != static_cast<size_t>(-1)) break;
+    if (error == E2BIG) continue;
+    return {bytes.size() - inLeft, error == EINVAL};
+  }
+  return {bytes.size() - inLeft, false};
+}
+
+void Charset::Reset() {
+  iconv(static_cast<iconv_t>(conversion_), nullptr, nullptr, nullptr, nullptr);
+}
+
+void Charset::Finish(Text& out) {
+  std::array<char32_t, MaxSequenceLength> held{};
+  char* outNext = reinterpret_cast<char*>(held.data());
+  size_t outLeft = held.size() * sizeof(char32_t);
+  iconv(static_cast<iconv_t>(conversion_), nullptr, nullptr, &outNext, &outLeft);
+  out.append(held.data(), held.size() - outLeft / sizeof(char32_t));
+}
+
+size_t Charset::AppendInvalidUnit(std::string_view bytes, Text& out) const {
+  const size_t length = std::min(unitLength_, bytes.size());
+  for (size_t i = 0; i < length; ++i) out.push_back(AnsiChar(static_cast<unsigned char>(bytes[i])));
+  return length;
+}
+
+Text Charset::Decode(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  if (!known_) {
+    while (!bytes.empty()) bytes.remove_prefix(AppendInvalidUnit(bytes, out));
+    return out;
+  }
+  Reset();
+  while (!bytes.empty()) {
+    bytes.remove_prefix(Convert(bytes, out).Taken);
+    if (bytes.empty()) break;
+    // what the conversion holds back came before the invalid unit
+    Finish(out);
+    bytes.remove_prefix(AppendInvalidUnit(bytes, out));
+  }
+  Finish(out);
+  return out;
+}
+
+std::optional<Text> Charset::DecodeValid(std::string_view bytes) {
+  if (!known_) return std::nullopt;
+  Text out;
+  out.reserve(bytes.size());
+  Reset();
+  if (Convert(bytes, out).Taken != bytes.size()) {
+    Reset();
+    return std::nullopt;
+  }
+  Finish(out);
+  return out;
+}
+
+Charset::Step Charset::DecodeFirst(std::string_view bytes, Text& out) {
+  if (bytes.empty()) return {};
+  const size_t start = out.size();
+  if (known_) {
+    // The shortest front of the bytes that converts whole into at least one character.
+    const size_t longest = std::min(bytes.size(), MaxSequenceLength);
+    for (size_t length = 1; length <= longest; ++length) {
+      Reset();
+      out.resize(start);
+      const Converted converted = Convert(bytes.substr(0, length), out);
+      if (converted.Taken == length) {
+        Finish(out);
+        if (out.size() > start) return {length, true};
+      } else if (!converted.Incomplete) {
+        break;
+      }
+    }
+    Reset();
+    out.resize(start);
+  }
+  return {AppendInvalidUnit(bytes, out), false};
+}
+
+}  // namespace sorvane

@@ -1,0 +1,172 @@
+// Charset labels as browsers read them, and decoding in those charsets with every invalid byte
+// kept as its Windows-1252 character.
+#include "charsets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charsetlabels.h"
+
+namespace sorvane {
+namespace {
+
+TEST(Charsets, LabelsNameTheEncodingsBrowsersRead) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ISO-8859-1", "windows-1252"},
+      {" latin1\t", "windows-1252"},
+      {"US-ASCII", "windows-1252"},
+      {"Shift_JIS", "shift_jis"},
+      {"x-sjis", "shift_jis"},
+      {"GB2312", "gbk"},
+      {"EUC-KR", "euc-kr"},
+      {"ks_c_5601-1987", "euc-kr"},
+      {"Big5", "big5"},
+      {"KOI8-R", "koi8-r"},
+      {"utf8", "utf-8"},
+      {"UTF-32LE", "utf-32le"},
+      {" No-Such-Charset ", "no-such-charset"},
+  };
+  for (const auto& [label, encoding] : cases) EXPECT_EQ(EncodingOfLabel(label), encoding) << label;
+  EXPECT_TRUE(SameEncoding("latin1", "Windows-1252"));
+  EXPECT_TRUE(SameEncoding("UTF-8", "unicode-1-1-utf-8"));
+  EXPECT_FALSE(SameEncoding("ISO-8859-1", "ISO-8859-2"));
+  EXPECT_FALSE(SameEncoding("x-one", "x-two"));
+}
+
+TEST(Charsets, NamesOfUsAscii) {
+  for (const char* label : {"US-ASCII", "ascii", "ANSI_X3.4-1968", "iso646-US", "us", "IBM367"}) {
+    EXPECT_TRUE(NamesUsAscii(label)) << label;
+  }
+  for (const char* label : {"ISO-8859-1", "utf-8", "usa", ""}) EXPECT_FALSE(NamesUsAscii(label));
+}
+
+TEST(Charsets, TheLabelTableIsSortedAndLowerCase) {
+  const auto labels = CharsetLabels();
+  ASSERT_FALSE(labels.empty());
+  for (size_t i = 1; i < labels.size(); ++i) EXPECT_LT(labels[i - 1].Label, labels[i].Label);
+  for (const CharsetLabel& entry : labels) {
+    EXPECT_EQ(EncodingOfLabel(entry.Label), entry.Encoding);
+  }
+}
+
+TEST(Charsets, EveryEncodingOfTheTableDecodesButTheTwoWithoutDecoder) {
+  for (const CharsetLabel& entry : CharsetLabels()) {
+    const bool decodable = entry.Encoding != "x-user-defined" && entry.Encoding != "hz-gb-2312";
+    EXPECT_EQ(Charset(entry.Label).Known(), decodable) << entry.Label;
+  }
+  EXPECT_EQ(Charset("shift_jis").SystemName(), "CP932");
+  EXPECT_FALSE(Charset("x-no-such-charset").Known());
+  EXPECT_FALSE(Charset("UTF-8//IGNORE").Known());
+  EXPECT_FALSE(Charset("").Known());
+}
+
+struct DecodeCase {
+  const char* Label;
+  std::string Bytes;
+  Text Expected;
+};
+
+TEST(Charsets, DecodeKeepsEveryInvalidByteAsWindows1252) {
+  const std::vector<DecodeCase> cases = {
+      {"ISO-8859-1", "\x93quoted\x94 caf\xE9", U"“quoted” café"},
+      {"Shift_JIS", "\x93\xFA\x96\x7B \x87\x40", U"日本 ①"},  // ① only in Windows-31J
+      {"x-sjis", "\x81\x20", U"\u0081 "},                     // a lead byte without its trail
+      {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", U"Привет"},
+      {"ISO-8859-2",
+       "\xA3\xF3"
+       "d\xBC",
+       U"Łódź"},
+      {"EUC-KR", "\xC7\xD1\xB1\xB9\x81\x41", U"한국갂"},  // 갂 only in Windows-949
+      {"GB2312", "\xB0\xA1\x81\x30\x81\x30", U"啊\u0080"},
+      {"Big5", "\xA4\x40\x88\x62", U"一\u00CA\u0304"},
+      {"UTF-8", "a\xC3(\xED\xA0\x80\xE2\x82", U"aÃ(í\u00A0€â‚"},
+      {"windows-1252", "\x80\x81\x8D\x8F\x90\x9D\x9F", U"€\u0081\u008D\u008F\u0090\u009DŸ"},
+      {"UTF-16LE",
+       std::string("A\0\0\xD8"
+                   "B\0C",
+                   7),
+       Text(U"A\0ØBC", 5)},
+      {"UTF-32LE", std::string("A\0\0\0\0\0\x11\0", 8), Text(U"A\0\0\x11\0", 5)},
+      {"x-no-such-charset", "caf\xE9", U"café"},
+  };
+  for (const DecodeCase& c : cases) {
+    Charset charset(c.Label);
+    EXPECT_EQ(charset.Decode(c.Bytes), c.Expected) << c.Label;
+    // a second call starts afresh
+    EXPECT_EQ(charset.Decode(c.Bytes), c.Expected) << c.Label;
+  }
+}
+
+TEST(Charsets, Windows1252IsTheTextModelsCodePage) {
+  std::string bytes;
+  Text expected;
+  for (int code = 0; code < 256; ++code) {
+    bytes.push_back(static_cast<char>(code));
+    expected.push_back(AnsiChar(code));
+  }
+  EXPECT_EQ(Charset("windows-1252").Decode(bytes), expected);
+  EXPECT_EQ(Charset("iso-8859-1").Decode(bytes), expected);
+}
+
+TEST(Charsets, DecodeValidRefusesInvalidBytes) {
+  EXPECT_EQ(Charset("utf-8").DecodeValid("Gr\xC3\xBC\xC3\x9F"
+                                         "e"),
+            U"Grüße");
+  EXPECT_EQ(Charset("utf-8").DecodeValid(""), U"");
+  EXPECT_EQ(Charset("utf-8").DecodeValid("Gr\xC3"), std::nullopt);
+  EXPECT_EQ(Charset("shift_jis").DecodeValid("\x96\x7B"), U"本");
+  EXPECT_EQ(Charset("shift_jis").DecodeValid("\x96"), std::nullopt);
+  EXPECT_EQ(Charset("windows-1252").DecodeValid("\x81"), std::nullopt);
+  EXPECT_EQ(Charset("x-no-such-charset").DecodeValid("abc"), std::nullopt);
+}
+
+struct StepCase {
+  const char* Label;
+  std::string Bytes;
+  Text Expected;
+  size_t Length;
+  bool Valid;
+};
+
+TEST(Charsets, DecodeFirstReadsOneCharacter) {
+  const std::vector<StepCase> cases = {
+      {"shift_jis", "\x96{x", U"本", 2, true},  // a second byte that is an ASCII character
+      {"shift_jis", "\x96", U"–", 1, false},    // cut off by the end
+      {"shift_jis", "\x96 x", U"–", 1, false},
+      {"gb18030", "\x81\x30\x81\x30\x81", U"\u0080", 4, true},
+      {"utf-8", "\xC3\xA9\xC3", U"é", 2, true},
+      {"utf-8", "\xC3\x28", U"Ã", 1, false},
+      {"big5", "\x88\x62", U"\u00CA\u0304", 2, true},  // one byte pair, two characters
+      {"koi8-r", "\xF0\xD2", U"П", 1, true},
+      {"windows-1258", "a\xCC", U"a", 1, true},
+      {"utf-16le",
+       std::string("\0\xD8"
+                   "A\0",
+                   4),
+       Text(U"\0Ø", 2), 2, false},
+      {"x-no-such-charset", "\xE9", U"é", 1, false},
+  };
+  for (const StepCase& c : cases) {
+    Charset charset(c.Label);
+    Text out = U"<";
+    const Charset::Step step = charset.DecodeFirst(c.Bytes, out);
+    EXPECT_EQ(out, U"<" + c.Expected) << c.Label;
+    EXPECT_EQ(step.Length, c.Length) << c.Label;
+    EXPECT_EQ(step.Valid, c.Valid) << c.Label;
+  }
+}
+
+TEST(Charsets, AMovedCharsetStillDecodes) {
+  Charset first("koi8-r");
+  Charset second(std::move(first));
+  EXPECT_EQ(second.Decode("\xF0"), U"П");
+  first = std::move(second);
+  EXPECT_TRUE(first.Known());
+  EXPECT_EQ(first.Decode("\xF0"), U"П");
+}
+
+}  // namespace
+}  // namespace sorvane
