@@ -166,7 +166,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void ConvertAgainByMode();
   void ConvertAgainHtml();
   void ShowOptionLetters(const OptionLetters& letters);
-  void LoadNamedFile(const Text& fileName);
+  // Takes in the file named on the command line; `page`: read the charset a page declares.
+  void LoadNamedFile(const Text& fileName, bool page);
 
   // The controls.
   GuardedTextEdit* Text1 = nullptr;  // the text area: the user's text, before and after conversion

@@ -53,9 +53,12 @@ void ShowFile::ApplyCommandLine() {
   } else {
     store_.CommandOptions.clear();
   }
-  if (!parsed.FileName.empty()) LoadNamedFile(parsed.FileName);
-
   const OptionLetters letters = ReadOptionLetters(parsed.OptionText);
+  // The file is read in the mode the window takes with these letters: a page named with "/h"
+  // is read in the charset it declares.
+  if (!parsed.FileName.empty())
+    LoadNamedFile(parsed.FileName, letters.Html || store_.DocMode == "H");
+
   ApplyOptionLetters(letters, store_);
   ShowOptionLetters(letters);
 }
@@ -78,9 +81,9 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
 
 // The named file is taken in as it is: decoded, but neither normalised nor shown. A file that
 // cannot be read for any reason counts as one that cannot be found.
-void ShowFile::LoadNamedFile(const Text& fileName) {
+void ShowFile::LoadNamedFile(const Text& fileName, bool page) {
   const int maxLength = store_.MaxTextLength;
-  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength);
+  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength, ByteDecoding{{}, page});
   if (file.Result == TextFileRead::Outcome::TooLong) {
     platform_.ShowMessage(SizeLimitMessage(QStringLiteral("File too long: "), file.Size,
                                            QStringLiteral("characters"), maxLength));

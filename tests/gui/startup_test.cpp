@@ -153,6 +153,26 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // The file is read in the mode the command line gives: a page named with "/h" in the charset
+  // it declares.
+  void namedPageInHtmlMode_data() {
+    QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("HTML mode") << QStringList{"/h"} << "<meta charset=koi8-r>\u041F\u0440";
+    QTest::newRow("TXT mode") << QStringList() << "<meta charset=koi8-r>\u00F0\u00D2";
+  }
+
+  void namedPageInHtmlMode() {
+    QFETCH(QStringList, letters);
+    QFETCH(QString, loaded);
+    const QString path = WriteFile(QStringLiteral("page.htm"), "<meta charset=koi8-r>\xF0\xD2");
+    WindowUnderTest w;
+    w.platform.CommandArguments = QStringList{path} + letters;
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()));
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
+  }
+
   void namedFileThatCannotBeRead_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "missing.txt";
