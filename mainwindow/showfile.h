@@ -140,6 +140,9 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // The two convert commands: the clipboard's text converted in the current mode, or
   // `noTextMessage` when the clipboard holds none.
   void ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst);
+  // The page the clipboard offers as HTML, decoded as a page's bytes are, with CR LF breaks;
+  // none when it offers no HTML, or HTML without a single character.
+  std::optional<Text> ClipboardPage();
 
   // The three-way groups. Select sets the setting, then marks it: the chosen item checked, the
   // others unchecked, the head's caption naming it.

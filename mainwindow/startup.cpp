@@ -30,8 +30,19 @@ void ShowFile::StartUp(const CommandLineText& commandLine) {
   CheckMonospaceFont();
 }
 
-// The quiet run always converts as plain text, whatever the mode letters say.
+// The quiet run converts the clipboard's text as plain text, whatever the mode letters say; in
+// HTML mode a page that the clipboard offers is converted as HTML instead. Either way the
+// result is left in ConvertedText for the clipboard.
 bool ShowFile::ConvertClipboardQuietly() {
+  if (store_.DocMode == "H") {
+    if (std::optional<Text> page = ClipboardPage()) {
+      store_.WorkText = std::move(*page);
+      store_.UnconvertedText = store_.WorkText;
+      RunHtmlConversion(store_.WorkText, store_);
+      store_.ConvertedText = store_.WorkText;
+      return true;
+    }
+  }
   store_.WorkText = ClipboardText();
   return ConvertPlainText(store_.WorkText, store_, *this);
 }

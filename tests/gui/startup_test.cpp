@@ -20,6 +20,7 @@
 using namespace sorvane;
 using sorvane::testing::Clipboard;
 using sorvane::testing::SetClipboard;
+using sorvane::testing::SetClipboardHtml;
 using sorvane::testing::WindowUnderTest;
 
 namespace {
@@ -303,6 +304,33 @@ class StartupTest : public QObject {
     QCOMPARE(keeper.Kept, kept.isEmpty() ? QStringList() : QStringList{kept});
     QCOMPARE(Clipboard(), kept.isEmpty() ? clipboard : kept);
     for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
+  }
+
+  // In HTML mode a page the clipboard offers is converted as HTML; otherwise its text as plain
+  // text, as always.
+  void quietRunWithHtmlOnTheClipboard_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");  // null: the clipboard offers no text
+    QTest::addColumn<QString>("kept");
+    const QString text = QStringLiteral("bold\nwords");
+    QTest::newRow("HTML alone") << QStringList{"/Qh"} << QString() << "bold words";
+    QTest::newRow("HTML beside text") << QStringList{"/Qh"} << text << "bold words";
+    QTest::newRow("format markers") << QStringList{"/QH"} << text << "{BOLD}bold{END BOLD} words";
+    QTest::newRow("TXT mode") << QStringList{"/Q"} << text << "bold words";
+  }
+
+  void quietRunWithHtmlOnTheClipboard() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    WindowUnderTest w;
+    w.platform.CommandArguments = arguments;
+    SetClipboardHtml("<b>bold</b>\nwords", text);
+    QuietKeeper keeper;
+    QVERIFY(!StartWindow(*w, w.platform, keeper.Function()));
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(keeper.Kept, QStringList{kept});
+    QCOMPARE(Clipboard(), kept);
   }
 
   // The reset puts the start-up command line back: options, prestring and file.
