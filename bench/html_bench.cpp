@@ -3,8 +3,6 @@
 // an HTML conversion pays for the shipped character-name table, which it reads afresh each time.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "html.h"
@@ -60,13 +58,11 @@ void BM_HtmlToTextUnclosedTag1MB(benchmark::State& state) {
   Render(state, page);
 }
 
-// The shipped table file: read from disk, parsed and indexed, as at the start of every HTML
-// conversion.
+// The shipped table file: found, read from disk, parsed and indexed, as at the start of every
+// HTML conversion.
 CharacterNameTable LoadShippedTable() {
-  std::ifstream in(SORVANE_DATA_DIR "/alphatag.dat", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CharacterNameTable table;
-  ReadCharacterNames(table, bytes);
+  LoadCharacterNames(table, {SORVANE_DATA_DIR});
   return table;
 }
 
