@@ -27,6 +27,8 @@ constexpr std::array<ByteOrderMark, 5> ByteOrderMarks = {{
 // A page declares its charset within this many bytes, as browsers look for it.
 constexpr size_t DeclarationWindow = 1024;
 
+constexpr std::string_view MetaOpening = "<meta";
+
 Text DecodeIn(Charset& charset, std::string_view bytes) {
   // The program's own UTF-8 reader is the one every other text goes through.
   if (charset.Encoding() == "utf-8") return DecodeUtf8(bytes);
@@ -109,55 +111,80 @@ class DeclarationScan {
 
   DeclaredCharset Run() {
     DeclaredCharset declared;
-    while (at_ < text_.size()) {
+    while (at_ < text_.size() && !declared.Label) {
       if (text_[at_] != '<') {
         ++at_;
-      } else if (HoldsWordAt(text_, at_, "<!--")) {
-        // A comment ends at the first "-->" whose ">" comes after its "<" ("<!-->" is one).
-        const size_t end = text_.find("-->", at_ + 2);
-        if (end == std::string_view::npos) break;
-        at_ = end + 3;
-      } else if (HoldsWordAt(text_, at_, "<meta") && at_ + 5 < text_.size() &&
-                 (IsSpace(text_[at_ + 5]) || text_[at_ + 5] == '/')) {
-        at_ += 5;
-        std::optional<std::string> label;
-        if (!ReadMeta(label)) break;
-        if (!label) continue;
-        if (Charset(*label).Known()) {
-          declared.Label = std::move(label);
-          break;
-        }
-        if (declared.FirstUnknown.empty()) declared.FirstUnknown = *label;
-      } else if (StartsTag()) {
-        // Another tag: its name, then its attributes, read only to find where it ends.
-        while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '>') ++at_;
-        Attribute ignored;
-        bool ended = false;
-        while (!ended && NextAttribute(ignored, ended)) {
-        }
-        if (!ended) break;
-      } else if (HoldsWordAt(text_, at_, "<!") || HoldsWordAt(text_, at_, "</") ||
-                 HoldsWordAt(text_, at_, "<?")) {
-        const size_t end = text_.find('>', at_ + 2);
-        if (end == std::string_view::npos) break;
-        at_ = end + 1;
-      } else {
-        ++at_;
+        continue;
       }
+      if (!StepOverMarkup(declared)) break;
     }
     return declared;
   }
 
  private:
+  // Steps over the markup that begins with the "<" here, noting in `declared` what a `<meta>`
+  // declares. False when the markup does not end within the window.
+  bool StepOverMarkup(DeclaredCharset& declared) {
+    // A comment ends at the first "-->" whose ">" comes after its "<" ("<!-->" is one).
+    if (HoldsWordAt(text_, at_, "<!--")) return SkipPast("-->", at_ + 2);
+    if (StartsMeta()) return ReadMeta(declared);
+    if (StartsTag()) {
+      // Another tag: its name, then its attributes, read only to find where it ends.
+      while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '>') ++at_;
+      Attribute ignored;
+      bool ended = false;
+      while (!ended && NextAttribute(ignored, ended)) {
+      }
+      return ended;
+    }
+    if (HoldsWordAt(text_, at_, "<!") || HoldsWordAt(text_, at_, "</") ||
+        HoldsWordAt(text_, at_, "<?")) {
+      return SkipPast(">", at_ + 2);
+    }
+    ++at_;  // a "<" that begins no markup
+    return true;
+  }
+
+  // Moves past the first `end` from `from` on; false when there is none.
+  bool SkipPast(std::string_view end, size_t from) {
+    const size_t found = text_.find(end, from);
+    if (found == std::string_view::npos) return false;
+    at_ = found + end.size();
+    return true;
+  }
+
+  // Whether a `<meta>` tag begins here: the name and a blank or "/" after it.
+  bool StartsMeta() const {
+    const size_t after = at_ + MetaOpening.size();
+    return HoldsWordAt(text_, at_, MetaOpening) && after < text_.size() &&
+           (IsSpace(text_[after]) || text_[after] == '/');
+  }
+
   // Whether a start tag ("<" and a letter) or an end tag ("</" and a letter) begins here.
   bool StartsTag() const {
     const size_t name = at_ + 1 < text_.size() && text_[at_ + 1] == '/' ? at_ + 2 : at_ + 1;
     return name < text_.size() && IsAsciiLetter(text_[name]);
   }
 
-  // The attributes of a `<meta>` up to its ">"; `label` gets the charset it declares, if any.
+  // Reads a `<meta>` to its ">". The first charset declared that is known goes into
+  // `declared.Label`; the first that is not, into `declared.FirstUnknown`. False when the tag
+  // does not end within the window.
+  bool ReadMeta(DeclaredCharset& declared) {
+    at_ += MetaOpening.size();
+    std::optional<std::string> label;
+    if (!ReadMetaAttributes(label)) return false;
+    if (!label) return true;
+    if (Charset(*label).Known()) {
+      declared.Label = std::move(label);
+    } else if (declared.FirstUnknown.empty()) {
+      declared.FirstUnknown = *label;
+    }
+    return true;
+  }
+
+  // The attributes of a `<meta>` up to its ">"; `label` gets the charset they declare, if any.
   // False when the tag does not end within the window.
-  bool ReadMeta(std::optional<std::string>& label) {
+  bool ReadMetaAttributes(std::optional<std::string>& label) {
     std::set<std::string> seen;  // only the first attribute of a name counts
     bool contentTypePragma = false;
     std::optional<std::string> fromCharset;
