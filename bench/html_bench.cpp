@@ -1,5 +1,6 @@
 // How fast the HTML scanner renders pages, and that it stays linear in the page length: a
-// typical page, a page of a megabyte, and a megabyte behind a "<" that never closes.
+// typical page, a page of a megabyte, and a megabyte behind a "<" that never closes. Also what
+// an HTML conversion pays for the shipped character-name table, which it reads afresh each time.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -57,9 +58,34 @@ void BM_HtmlToTextUnclosedTag1MB(benchmark::State& state) {
   Render(state, page);
 }
 
+// The shipped table file: found, read from disk, parsed and indexed, as at the start of every
+// HTML conversion.
+CharacterNameTable LoadShippedTable() {
+  CharacterNameTable table;
+  LoadCharacterNames(table, {SORVANE_DATA_DIR});
+  return table;
+}
+
+void BM_LoadShippedTable(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(LoadShippedTable());
+}
+
+// A whole conversion of a 30 KB page as the window runs it: the table loaded, then the page.
+void BM_ConvertPage30KBWithShippedTable(benchmark::State& state) {
+  const Text page = Page(30 * KiB);
+  for (auto _ : state) {
+    const CharacterNameTable table = LoadShippedTable();
+    benchmark::DoNotOptimize(HtmlToText(page, false, table));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+}
+
 BENCHMARK(BM_HtmlToText30KB);
 BENCHMARK(BM_HtmlToText1MB);
 BENCHMARK(BM_HtmlToTextUnclosedTag1MB);
+BENCHMARK(BM_LoadShippedTable);
+BENCHMARK(BM_ConvertPage30KBWithShippedTable);
 
 }  // namespace
 }  // namespace sorvane

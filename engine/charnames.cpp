@@ -2,9 +2,11 @@
 // character each named reference of HTML stands for.
 #include "charnames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 
 #include "datafiles.h"
 
@@ -18,20 +20,23 @@ bool IsLineEnd(char32_t ch) {
   return ch == Cr || ch == Lf;
 }
 
-// Reads the comma-separated fields of a table file one after another.
+using View = std::u32string_view;
+
+// Reads the comma-separated fields of a table file one after another. Each field is a view into
+// the text the reader was given.
 class FieldReader {
  public:
   explicit FieldReader(const Text& text) : text_(text) {}
 
   // The next field, or false at the end of the file. An empty line holds no field; an empty
   // field is one that a comma announces or that stands between two commas.
-  bool Next(Text& field) {
+  bool Next(View& field) {
     for (;;) {
       while (at_ < text_.size() && text_[at_] == Blank) ++at_;
       if (at_ == text_.size()) {
         if (!afterComma_) return false;
         afterComma_ = false;
-        field.clear();
+        field = {};
         return true;
       }
       if (!afterComma_ && IsLineEnd(text_[at_])) {
@@ -57,7 +62,7 @@ class FieldReader {
   // A quoted field runs to the next double quote on its line (without one: to the end of the
   // line, so a missing quote costs one record and not the rest of the table); what follows the
   // closing quote up to the next comma or line end is dropped.
-  Text QuotedField() {
+  View QuotedField() {
     const size_t open = at_;
     size_t close = open + 1;
     while (close < text_.size() && text_[close] != Quote && !IsLineEnd(text_[close])) ++close;
@@ -66,16 +71,16 @@ class FieldReader {
       ++at_;
       while (at_ < text_.size() && text_[at_] != Comma && !IsLineEnd(text_[at_])) ++at_;
     }
-    return text_.substr(open + 1, close - open - 1);
+    return View(text_).substr(open + 1, close - open - 1);
   }
 
   // A plain field runs to the next comma or line end, without its trailing blanks.
-  Text PlainField() {
+  View PlainField() {
     const size_t start = at_;
     while (at_ < text_.size() && text_[at_] != Comma && !IsLineEnd(text_[at_])) ++at_;
     size_t end = at_;
     while (end > start && text_[end - 1] == Blank) --end;
-    return text_.substr(start, end - start);
+    return View(text_).substr(start, end - start);
   }
 
   // A line ends with CR LF, a bare LF or a bare CR.
@@ -92,16 +97,16 @@ class FieldReader {
 // A value of two or more characters is a character code behind one skipped character: 0 to 255
 // from the ANSI code page, above that the Unicode character of that number. A rest that is no
 // decimal number, or a number that names no character, leaves the value as written.
-Text ValueOf(const Text& field) {
-  if (field.size() < 2) return field;
+Text ValueOf(View field) {
+  if (field.size() < 2) return Text(field);
   constexpr long long AboveAnyCharacter = 0x110000;
   long long code = 0;
   for (size_t i = 1; i < field.size(); ++i) {
     const int digit = DigitValue(field[i], 10);
-    if (digit < 0) return field;
+    if (digit < 0) return Text(field);
     if (code < AboveAnyCharacter) code = code * 10 + digit;
   }
-  return IsScalarValue(code) ? Text(1, CharacterWithCode(code)) : field;
+  return IsScalarValue(code) ? Text(1, CharacterWithCode(code)) : Text(field);
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
@@ -109,7 +114,16 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read where the size is known; a file that changes meanwhile is read to its end.
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return false;
+    in.clear();
+  }
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
 
@@ -118,16 +132,24 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
 void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
   table = {};
   const Text text = DecodeBytes(fileBytes);
+  // A record a line, as the file is written: room for them all at once.
+  const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), Lf)) + 1;
+  table.Names.reserve(lines);
+  table.Values.reserve(lines);
+
   FieldReader reader(text);
-  Text name;
-  Text value;
+  View name;
+  View value;
   while (reader.Next(name)) {
     // A last record with a name and no value stands for an empty value.
-    if (!reader.Next(value)) value.clear();
-    table.Index.emplace(name, table.Names.size());  // a name met again keeps its first entry
-    table.Names.push_back(name);
+    if (!reader.Next(value)) value = {};
+    table.Names.emplace_back(name);
     table.Values.push_back(ValueOf(value));
   }
+  table.Index.resize(table.Names.size());
+  std::iota(table.Index.begin(), table.Index.end(), size_t{0});
+  std::stable_sort(table.Index.begin(), table.Index.end(),
+                   [&names = table.Names](size_t a, size_t b) { return names[a] < names[b]; });
 }
 
 bool LoadCharacterNames(CharacterNameTable& table,
@@ -143,9 +165,12 @@ bool LoadCharacterNames(CharacterNameTable& table,
 }
 
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name) {
-  const auto entry = table.Index.find(name);
-  if (entry == table.Index.end()) return std::nullopt;
-  return table.Values[entry->second];
+  // The first of the entries with this name, if there is one.
+  const auto entry = std::lower_bound(
+      table.Index.begin(), table.Index.end(), name,
+      [&names = table.Names](size_t index, const Text& wanted) { return names[index] < wanted; });
+  if (entry == table.Index.end() || table.Names[*entry] != name) return std::nullopt;
+  return table.Values[*entry];
 }
 
 }  // namespace sorvane

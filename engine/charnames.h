@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "text.h"
@@ -18,7 +17,8 @@ inline constexpr const char* CharacterNameFileName = "alphatag.dat";
 struct CharacterNameTable {
   std::vector<Text> Names;
   std::vector<Text> Values;
-  std::unordered_map<Text, size_t> Index;  // each name to its first entry
+  // The entry numbers in the order of their names; entries of the same name in file order.
+  std::vector<size_t> Index;
 };
 
 // Reads the records of a table file's bytes (decoded like any text file) into `table`, and

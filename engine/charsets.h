@@ -65,6 +65,9 @@ class Charset {
   // The name under which iconv decodes it ("CP932" for shift_jis); empty when not known.
   const std::string& SystemName() const { return systemName_; }
 
+  // The bytes of one code unit: 2 in UTF-16, 4 in UTF-32, 1 in every other charset.
+  size_t UnitLength() const { return unitLength_; }
+
   // `bytes` as text; invalid bytes become their Windows-1252 characters. A charset that is not
   // known reads every byte that way.
   Text Decode(std::string_view bytes);

@@ -88,12 +88,16 @@ bool ConvertPlainText(Text& text, Store& store, Host& host) {
   return false;
 }
 
-void ConvertHtmlText(Text& text, Store& store, Host& host) {
-  host.CloseFileDialog();
-  store.UnconvertedText = text;
+void RunHtmlConversion(Text& text, const Store& store) {
   CharacterNameTable table;
   LoadCharacterNames(table, store.DataDirectories);
   RunHtmlPasses(text, store, table);
+}
+
+void ConvertHtmlText(Text& text, Store& store, Host& host) {
+  host.CloseFileDialog();
+  store.UnconvertedText = text;
+  RunHtmlConversion(text, store);
   host.SetStatusLabel(U"Converted:");
   host.SetTextArea(text);
 }

@@ -16,6 +16,10 @@ void RunPlainPasses(Text& text, const Store& store);
 // shows the result. Returns false when the text was refused: too long, or nothing marked.
 bool ConvertPlainText(Text& text, Store& store, Host& host);
 
+// The passes of an HTML conversion with the character-name table read afresh from the data
+// files, as every HTML conversion reads it.
+void RunHtmlConversion(Text& text, const Store& store);
+
 void ConvertHtmlText(Text& text, Store& store, Host& host);
 
 }  // namespace sorvane

@@ -15,6 +15,8 @@ constexpr int MaxListLevel = 32767;
 constexpr long long MaxItemNumber = 2147483647;
 // The width of the rule that a horizontal-line tag becomes.
 constexpr size_t RuleWidth = 60;
+// The bullet of unnumbered lists, "•": a character every font shows.
+constexpr int BulletCode = 149;
 
 constexpr char32_t Quote = U'"';
 
@@ -181,7 +183,7 @@ RenderedTag RenderTag(const Text& tagText, TagRenderState& state, bool tagsShown
   }
   if (BeginsWith(tag, U"ul") || BeginsWith(tag, U"dir") || BeginsWith(tag, U"menu")) {
     r = crLf;
-    OpenList(state, Text{AnsiChar(157), Blank});
+    OpenList(state, Text{AnsiChar(BulletCode), Blank});
     out.Indent = true;
     return out;
   }

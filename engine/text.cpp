@@ -146,26 +146,26 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-Text DecodeBytes(std::string_view bytes) {
-  // A byte-order mark says UTF-8 and is never part of the text, also when what follows is not
-  // valid UTF-8 and is read as Windows-1252.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+Text DecodeUtf8(std::string_view bytes) {
   Text text(bytes.size(), U'\0');
   char32_t* out = text.data();
-  for (size_t i = 0; i < bytes.size();) {
+  for (size_t i = 0; i < bytes.size(); ++out) {
     const size_t length = Utf8SequenceAt(bytes, i, *out);
     if (length == 0) {
-      // Not UTF-8 as a whole: every byte is its Windows-1252 character.
-      for (size_t k = 0; k < bytes.size(); ++k) {
-        text[k] = AnsiChar(static_cast<unsigned char>(bytes[k]));
-      }
-      return text;
+      *out = AnsiChar(static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      i += length;
     }
-    ++out;
-    i += length;
   }
   text.resize(static_cast<size_t>(out - text.data()));
   return text;
+}
+
+Text DecodeBytes(std::string_view bytes) {
+  // A byte-order mark says UTF-8 and is never part of the text.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return DecodeUtf8(bytes);
 }
 
 namespace {

@@ -61,8 +61,12 @@ Text InLowerCase(std::u32string_view text);
 // The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
 Text InUpperCase(std::u32string_view text);
 
-// Bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252, one character per
-// byte. A leading UTF-8 byte-order mark is dropped either way.
+// UTF-8 bytes as text. Each byte that is not part of a well-formed UTF-8 sequence is read as its
+// Windows-1252 character, and decoding goes on at the next byte: a stray byte costs nothing but
+// itself, and Windows-1252 text whose bytes form no UTF-8 sequences reads as Windows-1252.
+Text DecodeUtf8(std::string_view bytes);
+
+// The same after dropping a leading UTF-8 byte-order mark.
 Text DecodeBytes(std::string_view bytes);
 
 // Whether `bytes` is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
@@ -75,7 +79,7 @@ std::string EncodeUtf8(const Text& text);
 // same bytes as written whole where no piece ends between the CR and the LF of a pair.
 std::string EncodeUtf8WithLfBreaks(std::u32string_view text);
 
-// UTF-8 (for literals and platform strings) as text; invalid input is read as Windows-1252.
+// UTF-8 (for literals and platform strings) as text; invalid bytes are read as Windows-1252.
 inline Text FromUtf8(std::string_view utf8) {
   return DecodeBytes(utf8);
 }

@@ -1,7 +1,8 @@
-// Reading and writing text files for the file dialog. Files are read whole, decoded as UTF-8 or
-// Windows-1252 and given CR LF breaks before they are converted; the text area is written
-// exactly as it stands, encoded as UTF-8, and never at the cost of the old file. Names keep
-// their bytes all the way to the system call.
+// Reading and writing text files for the file dialog. Files are read whole, decoded (by their
+// byte-order mark, in HTML mode by the charset the page declares, else as UTF-8) and given CR LF
+// breaks before they are converted; the text area is written exactly as it stands, encoded as
+// UTF-8, and never at the cost of the old file. Names keep their bytes all the way to the system
+// call.
 #include "fileio.h"
 
 #include <QByteArray>
@@ -76,8 +77,10 @@ bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   Platform& platform = host.SharedPlatform();
   const int maxLength = store.MaxTextLength;
 
-  const TextFileRead file =
-      ReadTextFile(PlainQString(fileName), maxLength, [&] { host.FileMeasured(fileName); });
+  // The mode the window is in decides whether a charset the page declares counts.
+  const ByteDecoding decoding{{}, store.DocMode == "H"};
+  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength, decoding,
+                                         [&] { host.FileMeasured(fileName); });
   if (file.Result != TextFileRead::Outcome::Read) {
     platform.ShowMessage(RefusalMessage(file, maxLength));
     return false;

@@ -13,7 +13,7 @@
 
 namespace sorvane {
 
-TextFileRead ReadTextFile(const QString& path, qint64 maxBytes,
+TextFileRead ReadTextFile(const QString& path, qint64 maxBytes, const ByteDecoding& decoding,
                           const std::function<void()>& measured) {
   TextFileRead read;
   // Only a regular file is read: a directory cannot be, a pipe or a device might never end. The
@@ -50,7 +50,9 @@ TextFileRead ReadTextFile(const QString& path, qint64 maxBytes,
   }
   read.Result = TextFileRead::Outcome::Read;
   read.Size = got;
-  read.Content = DecodeBytes(std::string_view(bytes.constData(), static_cast<size_t>(got)));
+  read.Content =
+      DecodeFileBytes(std::string_view(bytes.constData(), static_cast<size_t>(got)), decoding)
+          .Content;
   return read;
 }
 

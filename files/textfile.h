@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "decoding.h"
 #include "text.h"
 
 namespace sorvane {
@@ -22,11 +23,11 @@ struct TextFileRead {
   Text Content;     // the bytes decoded, line breaks as they were
 };
 
-// Reads and decodes the regular file `path` (a name that keeps its bytes, nativenames.h) when
-// it holds at most `maxBytes` bytes. `measured`,
-// when given, is called once the file is open and its size taken, before it is read; a file that
-// changes in between is refused unless it still holds a whole text within the limit.
-TextFileRead ReadTextFile(const QString& path, qint64 maxBytes,
+// Reads the regular file `path` (a name that keeps its bytes, nativenames.h) when it holds at most
+// `maxBytes` bytes, and decodes it as `decoding` says. `measured`, when given, is called once the
+// file is open and its size taken, before it is read; a file that changes in between is refused
+// unless it still holds a whole text within the limit.
+TextFileRead ReadTextFile(const QString& path, qint64 maxBytes, const ByteDecoding& decoding,
                           const std::function<void()>& measured = {});
 
 // A size refused, as both readers report it: `opening` + size + `unit` + ". Max. " + maxBytes

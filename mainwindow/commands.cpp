@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "decoding.h"
 #include "driver.h"
 #include "help.h"
 #include "platform.h"
@@ -58,8 +59,19 @@ void ShowFile::ShowModeInStatusLabel() {
 
 // Clipboard and text commands
 
+std::optional<Text> ShowFile::ClipboardPage() {
+  const std::optional<QByteArray> bytes = platform_.ClipboardHtml();
+  if (!bytes) return std::nullopt;
+  const std::string_view page(bytes->constData(), static_cast<size_t>(bytes->size()));
+  Text text = LfToCrLf(DecodeFileBytes(page, ByteDecoding{{}, true}).Content);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
 void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
-  store_.WorkText = ClipboardText();
+  // In HTML mode a page that the clipboard offers beside (or instead of) its text is converted.
+  const std::optional<Text> page = store_.DocMode == "H" ? ClipboardPage() : std::nullopt;
+  store_.WorkText = page ? *page : ClipboardText();
   if (store_.WorkText.empty()) {
     platform_.ShowMessage(noTextMessage);
     return;
@@ -69,6 +81,10 @@ void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirs
   if (store_.DocMode.empty()) {
     store_.TextConverted = true;
     store_.UnconvertedText = store_.WorkText;
+  } else if (page) {
+    // The clipboard is left with the converted text only: "Restore unconverted" is then the one
+    // way back to the page's source.
+    store_.TextConverted = true;
   }
   ConvertWorkText();
 }

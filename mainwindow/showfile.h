@@ -160,6 +160,9 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // The two convert commands: the clipboard's text converted in the current mode, or
   // `noTextMessage` when the clipboard holds none.
   void ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst);
+  // The page the clipboard offers as HTML, decoded as a page's bytes are, with CR LF breaks;
+  // none when it offers no HTML, or HTML without a single character.
+  std::optional<Text> ClipboardPage();
 
   // The three-way groups. Select sets the setting, then marks it: the chosen item checked, the
   // others unchecked, the head's caption naming it.
@@ -186,7 +189,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void ConvertAgainByMode();
   void ConvertAgainHtml();
   void ShowOptionLetters(const OptionLetters& letters);
-  void LoadNamedFile(const Text& fileName);
+  // Takes in the file named on the command line; `page`: read the charset a page declares.
+  void LoadNamedFile(const Text& fileName, bool page);
 
   // The controls.
   GuardedTextEdit* Text1 = nullptr;  // the text area: the user's text, before and after conversion

@@ -31,8 +31,19 @@ void ShowFile::StartUp(const CommandLineText& commandLine) {
   CheckMonospaceFont();
 }
 
-// The quiet run always converts as plain text, whatever the mode letters say.
+// The quiet run converts the clipboard's text as plain text, whatever the mode letters say; in
+// HTML mode a page that the clipboard offers is converted as HTML instead. Either way the
+// result is left in ConvertedText for the clipboard.
 bool ShowFile::ConvertClipboardQuietly() {
+  if (store_.DocMode == "H") {
+    if (std::optional<Text> page = ClipboardPage()) {
+      store_.WorkText = std::move(*page);
+      store_.UnconvertedText = store_.WorkText;
+      RunHtmlConversion(store_.WorkText, store_);
+      store_.ConvertedText = store_.WorkText;
+      return true;
+    }
+  }
   store_.WorkText = ClipboardText();
   return ConvertPlainText(store_.WorkText, store_, *this);
 }
@@ -54,9 +65,12 @@ void ShowFile::ApplyCommandLine() {
   } else {
     store_.CommandOptions.clear();
   }
-  if (!parsed.FileName.empty()) LoadNamedFile(parsed.FileName);
-
   const OptionLetters letters = ReadOptionLetters(parsed.OptionText);
+  // The file is read in the mode the window takes with these letters: a page named with "/h"
+  // is read in the charset it declares.
+  if (!parsed.FileName.empty())
+    LoadNamedFile(parsed.FileName, letters.Html || store_.DocMode == "H");
+
   ApplyOptionLetters(letters, store_);
   ShowOptionLetters(letters);
 }
@@ -80,9 +94,9 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
 // The named file is taken in as it is: decoded, but neither normalised nor shown. A file that
 // cannot be read for any reason (a read error too) counts as one that cannot be found. The name
 // keeps its bytes for the system call; the message shows each that is not UTF-8 as U+FFFD.
-void ShowFile::LoadNamedFile(const Text& fileName) {
+void ShowFile::LoadNamedFile(const Text& fileName, bool page) {
   const int maxLength = store_.MaxTextLength;
-  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength);
+  const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength, ByteDecoding{{}, page});
   if (file.Result == TextFileRead::Outcome::TooLong) {
     platform_.ShowMessage(SizeLimitMessage(QStringLiteral("File too long: "), file.Size,
                                            QStringLiteral("characters"), maxLength));

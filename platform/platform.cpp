@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QSpacerItem>
 #include <QWidget>
@@ -72,6 +73,12 @@ void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 // 5 s for one that names its formats but never sends the text.
 QString Platform::ClipboardText() {
   return QApplication::clipboard()->text();
+}
+
+std::optional<QByteArray> Platform::ClipboardHtml() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasHtml()) return std::nullopt;
+  return data->data(QStringLiteral("text/html"));
 }
 
 void Platform::ClearClipboard() {

@@ -4,9 +4,11 @@
 // RecordingPlatform instead, so that no message box blocks them.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,9 @@ class Platform {
 
   // The clipboard's text (LF line breaks); "" when it holds none.
   virtual QString ClipboardText();
+  // The HTML the clipboard offers ("text/html", which browsers put there beside the text of what
+  // the user copied), as the bytes it was offered in; none when it offers no HTML.
+  virtual std::optional<QByteArray> ClipboardHtml();
   virtual void ClearClipboard();
   virtual void SetClipboardText(const QString& text);
 

@@ -5,14 +5,21 @@ One record a line, "name,#code", CR LF line ends. A character of the ANSI code p
 (Windows-1252) is written with its ANSI code (the euro sign is 128), any other with its Unicode
 number, which the table loader turns into that character.
 
+First come the names of HTML 4 (and "apos"), in their own order; then every further name that
+HTML5 defines (Python's html.entities.html5, from Debian's python3) and the named-reference pass
+can look up: at most ten characters, a value of one character. "NewLine" is left out: its line
+feed would break the line it stands in.
+
 Usage: scripts/gen-alphatag.py [output file]   (default: data/alphatag.dat beside this script)
 """
 
+import html.entities
 import pathlib
 import sys
 
 # Every named character reference of HTML 4, and "apos", with its Unicode code point. The
-# markup characters come first: they are the most frequent on real pages.
+# markup characters come first: they are the most frequent on real pages. "lang" and "rang" have
+# HTML5's mathematical angle brackets, which browsers show, rather than HTML 4's.
 NAMES = """
 amp 38  lt 60  gt 62  quot 34  apos 39  nbsp 160
 
@@ -53,14 +60,42 @@ prod 8719  sum 8721  minus 8722  lowast 8727  radic 8730  prop 8733  infin 8734 
 and 8743  or 8744  cap 8745  cup 8746  int 8747  there4 8756  sim 8764  cong 8773
 asymp 8776  ne 8800  equiv 8801  le 8804  ge 8805  sub 8834  sup 8835  nsub 8836
 sube 8838  supe 8839  oplus 8853  otimes 8855  perp 8869  sdot 8901
-lceil 8968  rceil 8969  lfloor 8970  rfloor 8971  lang 9001  rang 9002
+lceil 8968  rceil 8969  lfloor 8970  rfloor 8971  lang 10216  rang 10217
 loz 9674  spades 9824  clubs 9827  hearts 9829  diams 9830
 """
 
 
-def Entries():
+# The longest name the named-reference pass looks up.
+MAX_NAME_LENGTH = 10
+
+# Names whose character would harm the text it is put into.
+LEFT_OUT = {"NewLine"}
+
+
+def Html4Entries():
     words = NAMES.split()
     return [(words[i], int(words[i + 1])) for i in range(0, len(words), 2)]
+
+
+def Html5Entries(known):
+    """HTML5's names beyond `known` that the table can carry, in the order Python lists them."""
+    entries = []
+    for key, value in html.entities.html5.items():
+        # Each name is listed with its ";" and, for some, once more without it.
+        if not key.endswith(";"):
+            continue
+        name = key[:-1]
+        if name in known or name in LEFT_OUT:
+            continue
+        if len(name) > MAX_NAME_LENGTH or len(value) != 1:
+            continue
+        entries.append((name, ord(value)))
+    return entries
+
+
+def Entries():
+    html4 = Html4Entries()
+    return html4 + Html5Entries({name for name, _ in html4})
 
 
 def AnsiCode(codePoint):
@@ -74,6 +109,11 @@ def AnsiCode(codePoint):
 
 def Record(name, codePoint):
     ansi = AnsiCode(codePoint)
+    if ansi is None and 128 <= codePoint < 256:
+        # Its number would be read as the ANSI character of that code.
+        sys.exit("%s: U+%04X cannot be written" % (name, codePoint))
+    if any(ch in name for ch in ',"') or name != name.strip():
+        sys.exit("%s: a name that would need quotes" % name)
     return "%s,#%d\r\n" % (name, codePoint if ansi is None else ansi)
 
 

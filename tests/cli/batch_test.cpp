@@ -38,6 +38,7 @@ class RowFiles {
     testing::WriteFileBytes(dir_ / "latin1.txt", "caf\xE9 cr\xE8me\n");
     testing::WriteFileBytes(dir_ / "hex.txt", "caf=E9 cr=E8me\r\n");
     testing::WriteFileBytes(dir_ / "caf\xE9.txt", "named in Windows-1252\n");
+    testing::WriteFileBytes(dir_ / "koi8.htm", "<meta charset=koi8-r><p>\xA3\xF3\x64\xBC");
     testing::WriteFileBytes(dir_ / "greek.txt",
                             "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x80\x94 \xE2\x9C\x93\n");
   }
@@ -68,7 +69,7 @@ Result RunCommand(const std::vector<std::string>& args, std::istream& in,
   }
   std::ostream& out = outputFile != nullptr ? static_cast<std::ostream&>(file) : caught;
   std::ostringstream err;
-  const int status = RunBatch(args, in, out, err, {});
+  const int status = RunBatch(args, in, out, err, {SORVANE_DATA_DIR});
   return {caught.str(), err.str(), status};
 }
 
@@ -183,7 +184,7 @@ TEST(Batch, HelpShowsTheUsage) {
   const Result result = RunCommand({"--help"}, in);
   EXPECT_EQ(result.Out.rfind("Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n", 0), 0u)
       << result.Out;
-  EXPECT_NE(result.Out.find("sorvane --convert [FILE] [/OPTIONS] ['PRESTRING']"),
+  EXPECT_NE(result.Out.find("sorvane --convert [--encoding NAME] [FILE] [/OPTIONS] ['PRESTRING']"),
             std::string::npos);
   EXPECT_EQ(result.Err, "");
   EXPECT_EQ(result.Status, 0);
@@ -247,6 +248,93 @@ TEST(BatchHtml, ConvertsAsTheRowsSay) {
   RunRows({
       {"BreakTag", {"--convert", "/h"}, "Hello<br>\nworld", "Hello\nworld", "", 0},
       {"SourceBreaksBecomeBlanks", {"--convert", "/H"}, "Hello\nworld\n", "Hello world", "", 0},
+  });
+}
+
+// A text in UTF-16 with its byte-order mark.
+std::string Utf16WithMark(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// Rows on how the input's bytes are read: byte-order marks, --encoding, declared charsets.
+TEST(BatchDecoding, ConvertsAsTheRowsSay) {
+  const std::string latin2Page = "<meta charset=\"iso-8859-2\"><p>\xA3\xF3\x64\xBC";
+  RunRows({
+      {"NewNamesResolve", {"--convert", "/h"}, "<p>&check; &Ropf;</p>", "\n\n✓ ℝ", "", 0},
+      {"Utf16LikeItsUtf8Twin",
+       {"--convert"},
+       Utf16WithMark(u"Łódź is\r\na city.\r\n\r\nIn Poland.\r\n"),
+       "Łódź is a city.\n\nIn Poland.\n",
+       "",
+       0},
+      {"Utf8Twin",
+       {"--convert"},
+       "Łódź is\na city.\n\nIn Poland.\n",
+       "Łódź is a city.\n\nIn Poland.\n",
+       "",
+       0},
+      {"StrayByteCostsOnlyItself", {"--convert"}, "M\xC3\xBCller \xFC\n", "Müller ü\n", "", 0},
+      {"DeclaredCharset", {"--convert", "/h"}, latin2Page, "\n\nŁódź", "", 0},
+      {"DeclarationIgnoredInTxtMode",
+       {"--convert"},
+       latin2Page,
+       "<meta charset=\"iso-8859-2\"><p>£ód¼",
+       "",
+       0},
+      {"UnknownDeclaredCharset",
+       {"--convert", "/h"},
+       "<meta charset=x-no-such><meta charset=x-other><p>\xC3\xBC",
+       "\n\nü",
+       "Sorvane: unknown charset x-no-such declared; read as UTF-8\n",
+       0},
+      {"UnknownDeclaredCharsetPrintedSafely",
+       {"--convert", "/h"},
+       "<meta charset='x\x1B[31m\nred'>x",
+       "x",
+       "Sorvane: unknown charset x?[31m?red declared; read as UTF-8\n",
+       0},
+      {"EncodingOption", {"--convert", "--encoding", "koi8-r"}, "\xF0\xD2\xC9", "При", "", 0},
+      {"EncodingOptionWithEquals",
+       {"--convert", "--encoding=ISO-8859-1"},
+       "\x93q\x94",
+       "“q”",
+       "",
+       0},
+      {"EncodingOverDeclaredCharset",
+       {"--convert", "--encoding", "iso-8859-2", "{dir}/koi8.htm", "/h"},
+       "",
+       "\n\nŁódź",
+       "",
+       0},
+      {"ByteOrderMarkOverEncoding",
+       {"--convert", "--encoding", "koi8-r"},
+       "\xEF\xBB\xBF\xC3\xBC",
+       "ü",
+       "",
+       0},
+      {"UnknownEncoding",
+       {"--convert", "--encoding", "x-no-such", "{dir}/note.txt"},
+       "",
+       "",
+       "Sorvane: unknown encoding x-no-such\n",
+       2},
+      {"UserDefinedIsNoEncoding",
+       {"--convert", "--encoding=x-user-defined"},
+       "x",
+       "",
+       "Sorvane: unknown encoding x-user-defined\n",
+       2},
+      {"EncodingWithoutName",
+       {"--convert", "--encoding"},
+       "x",
+       "",
+       "Sorvane: --encoding needs the name of an encoding\n",
+       2},
   });
 }
 

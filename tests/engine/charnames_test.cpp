@@ -108,6 +108,31 @@ TEST(CharacterNames, ShippedTable) {
   EXPECT_EQ(Lookup(table, U"zwj"), U"\u200D");
 }
 
+// The names of HTML5 beyond those of HTML 4, with their case; the HTML 4 names keep their
+// values, but for the angle brackets, which take the ones browsers show.
+TEST(CharacterNames, ShippedTableHasTheNamesOfHtml5) {
+  const auto table = ReadTableFile(testing::ShippedTablePath());
+  EXPECT_EQ(Lookup(table, U"check"), U"✓");
+  EXPECT_EQ(Lookup(table, U"Ropf"), U"ℝ");
+  EXPECT_EQ(Lookup(table, U"ropf"), U"𝕣");
+  EXPECT_EQ(Lookup(table, U"AMP"), U"&");
+  EXPECT_EQ(Lookup(table, U"LT"), U"<");
+  EXPECT_EQ(Lookup(table, U"bullet"), U"•");
+  EXPECT_EQ(Lookup(table, U"Tab"), U"\t");
+  EXPECT_EQ(Lookup(table, U"lang"), U"\u27E8");
+  EXPECT_EQ(Lookup(table, U"rang"), U"\u27E9");
+  EXPECT_EQ(Lookup(table, U"bull"), U"•");
+  EXPECT_EQ(Lookup(table, U"image"), U"ℑ");
+  EXPECT_EQ(Lookup(table, U"NewLine"), std::nullopt);  // a line feed would split the line
+  EXPECT_EQ(Lookup(table, U"nvlt"), std::nullopt);     // two characters
+  EXPECT_EQ(Lookup(table, U"CounterClockwiseContourIntegral"), std::nullopt);  // too long
+  EXPECT_EQ(Lookup(table, U"Amp"), std::nullopt);                              // not defined
+  // The HTML 4 names stay first, in their order.
+  ASSERT_GE(table.Names.size(), 2u);
+  EXPECT_EQ(table.Names[0], U"amp");
+  EXPECT_EQ(table.Names.size(), 253u + 1506u);
+}
+
 // Runs a test inside a fresh temporary directory and goes back afterwards.
 class CharacterNameFiles : public ::testing::Test {
  protected:

@@ -63,6 +63,15 @@ TEST(Charsets, EveryEncodingOfTheTableDecodesButTheTwoWithoutDecoder) {
   EXPECT_FALSE(Charset("").Known());
 }
 
+TEST(Charsets, UnitLengths) {
+  EXPECT_EQ(Charset("utf-16").UnitLength(), 2u);
+  EXPECT_EQ(Charset("UTF-16BE").UnitLength(), 2u);
+  EXPECT_EQ(Charset("UTF-32").UnitLength(), 4u);
+  EXPECT_EQ(Charset("utf-32le").UnitLength(), 4u);
+  EXPECT_EQ(Charset("utf-8").UnitLength(), 1u);
+  EXPECT_EQ(Charset("Shift_JIS").UnitLength(), 1u);
+}
+
 struct DecodeCase {
   const char* Label;
   std::string Bytes;

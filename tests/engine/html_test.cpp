@@ -64,7 +64,7 @@ TEST(Html, CharactersBeyondTheCodePagePassThrough) {
 TEST(Html, WorkedExamples) {
   const Text page = U"<p>Hello\nworld</p><ul><li>one<li>two</ul>";
   EXPECT_EQ(Visible(HtmlToText(page, false, ShippedTable())),
-            U"\r\n\r\nHelloworld\r\n\t\r\n\t● one\r\n\t● two");
+            U"\r\n\r\nHelloworld\r\n\t\r\n\t• one\r\n\t• two");
   const Text references = U"&eacute; &#233; &#xE9; &hellip; &euro; &#8217; &#x2019; &unknown;";
   EXPECT_EQ(HtmlToText(references, false, ShippedTable()), U"é é é … € ’ ’ \u00A0");
   EXPECT_EQ(HtmlToText(references, true, ShippedTable()), U"é é é … € ’ ’ {SIGN: unknown}");

@@ -18,7 +18,7 @@ Text Flag(bool value) {
 }
 
 Text Marker(const Text& marker) {
-  return marker == Text{AnsiChar(157), Blank} ? Text(U"bullet") : marker;
+  return marker == U"• " ? Text(U"bullet") : marker;
 }
 
 TagRenderState StateFor(const Case& c) {
@@ -26,8 +26,7 @@ TagRenderState StateFor(const Case& c) {
   auto number = [&](const char* name) { return std::stoll(EncodeUtf8(c.Setting(name, U"0"))); };
   state.InScript = c.Setting("InScript") == U"y";
   state.ListLevel = static_cast<int>(number("ListLevel"));
-  state.ListMarker =
-      c.Setting("ListMarker") == U"bullet" ? Text{AnsiChar(157), Blank} : c.Setting("ListMarker");
+  state.ListMarker = c.Setting("ListMarker") == U"bullet" ? Text(U"• ") : c.Setting("ListMarker");
   state.ItemNumber = number("ItemNumber");
   state.TableJustStarted = c.Setting("TableJustStarted") == U"y";
   state.RowJustStarted = c.Setting("RowJustStarted") == U"y";
@@ -76,7 +75,7 @@ TEST(Tags, InnerNumberedListLeavesItsCountToTheOuterList) {
   TagRenderState state;
   auto render = [&](const Text& tag) { return Visible(RenderTag(tag, state, false).Replacement); };
   EXPECT_EQ(render(U"ul"), U"\r\n");
-  EXPECT_EQ(render(U"li"), U"\r\n\t● ");
+  EXPECT_EQ(render(U"li"), U"\r\n\t• ");
   EXPECT_EQ(render(U"ol"), U"\r\n");
   EXPECT_EQ(render(U"li"), U"\r\n\t\t1. ");
   EXPECT_EQ(render(U"li"), U"\r\n\t\t2. ");

@@ -38,6 +38,15 @@ TEST(Text, ByteOrderMarkIsDropped) {
   EXPECT_EQ(DecodeBytes("\xEF\xBB\xBF"), U"");
 }
 
+// Each byte outside a well-formed sequence is its own Windows-1252 character; the sequences
+// around it are still UTF-8.
+TEST(Text, EachStrayByteIsReadAsWindows1252) {
+  EXPECT_EQ(DecodeBytes("M\xC3\xBCller \xFC"), U"Müller ü");
+  EXPECT_EQ(DecodeBytes("\xE2\x82\xAC\x80\xE2\x82\xAC"), U"€€€");
+  EXPECT_EQ(DecodeBytes("\xC3\xC3\xA9"), U"Ãé");  // a lead byte without its continuation
+  EXPECT_EQ(DecodeBytes("\xA9\xC3\xA9"), U"©é");  // a continuation byte without its lead
+}
+
 TEST(Text, InvalidUtf8IsDecodedAsWindows1252) {
   EXPECT_EQ(DecodeBytes("caf\xE9"), U"café");
   EXPECT_EQ(DecodeBytes("\x80\x93"), U"€“");

@@ -254,20 +254,36 @@ void FileIoTest::readGrowth() {
 
 void FileIoTest::readEncodings_data() {
   QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("docMode");
   QTest::addColumn<QString>("text");
-  QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x9c\x93") << QString::fromUtf8("café ✓");
+  const QByteArray latin2Page("<meta charset=iso-8859-2>\xa3\xf3\x64\xbc");
+  QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x9c\x93") << ""
+                         << QString::fromUtf8("café ✓");
   QTest::newRow("UTF-8 with a byte-order mark")
-      << QByteArray("\xef\xbb\xbfna\xc3\xafve") << QString::fromUtf8("naïve");
-  QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80 \x93q\x94")
+      << QByteArray("\xef\xbb\xbfna\xc3\xafve") << "" << QString::fromUtf8("naïve");
+  QTest::newRow("UTF-16 LE with its mark")
+      << QByteArray("\xff\xfe\x41\x01\xf3\x00\x64\x00\x7a\x01", 10) << ""
+      << QString::fromUtf8("Łódź");
+  QTest::newRow("UTF-32 BE with its mark")
+      << QByteArray("\0\0\xfe\xff\0\0\x01\x41\0\x01\xd5\x63", 12) << "" << QString::fromUtf8("Ł𝕣");
+  QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80 \x93q\x94") << ""
                                 << QString::fromUtf8("café € “q”");
+  QTest::newRow("UTF-8 with a stray byte")
+      << QByteArray("M\xc3\xbcller \xfc") << "" << QString::fromUtf8("Müller ü");
+  QTest::newRow("declared charset in HTML mode")
+      << latin2Page << "H" << QString::fromUtf8("<meta charset=iso-8859-2>Łódź");
+  QTest::newRow("declared charset in TXT mode")
+      << latin2Page << "" << QString::fromUtf8("<meta charset=iso-8859-2>£ód¼");
 }
 
 void FileIoTest::readEncodings() {
   QFETCH(QByteArray, bytes);
+  QFETCH(QString, docMode);
   QFETCH(QString, text);
   QTemporaryDir dir;
   WriteBytes(dir.filePath("enc.txt"), bytes);
   FakeFileHost host;
+  host.Settings.DocMode = docMode.toStdString();
   QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"enc.txt"), true);
   QCOMPARE(host.Conversions.size(), size_t{1});
   QCOMPARE(Q(host.Conversions[0].Input), text);

@@ -21,6 +21,7 @@ using sorvane::testing::EditingHint;
 using sorvane::testing::OpenWindow;
 using sorvane::testing::PressKey;
 using sorvane::testing::SetClipboard;
+using sorvane::testing::SetClipboardHtml;
 using sorvane::testing::WindowUnderTest;
 
 namespace {
@@ -573,6 +574,71 @@ class ShowFileTest : public QObject {
     QCOMPARE(ToQString(w.store.UnconvertedText), converted);
     QCOMPARE(w.Text1()->toPlainText(), converted);
     QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
+  }
+
+  // In HTML mode the page the clipboard offers is converted, alone or beside its text, and
+  // Restore shows its source; in TXT mode the text is converted as always.
+  void clipboardHtml_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("text");  // null: the clipboard offers no text
+    QTest::addColumn<QString>("converted");
+    QTest::addColumn<QString>("unconverted");
+    const QByteArray page("<meta charset='utf-8'>\n<p>Caf\xc3\xa9 <b>au</b> lait</p>");
+    const QString source = QString::fromUtf8("<meta charset='utf-8'>\n<p>Café <b>au</b> lait</p>");
+    const QString rendered = QString::fromUtf8("\n\nCafé au lait");
+    QTest::newRow("HTML alone, menu")
+        << "PasteAsAll" << true << page << QString() << rendered << source;
+    QTest::newRow("HTML beside text, menu")
+        << "PasteAsAll" << true << page << "Cafe au lait (text)" << rendered << source;
+    QTest::newRow("HTML beside text, button")
+        << "Command3" << true << page << "Cafe au lait (text)" << rendered << source;
+    QTest::newRow("a page in its own charset")
+        << "PasteAsAll" << true << QByteArray("<meta charset=iso-8859-2><p>\xa3\xf3\x64\xbc")
+        << QString() << QString::fromUtf8("\n\nŁódź")
+        << QString::fromUtf8("<meta charset=iso-8859-2><p>Łódź");
+    QTest::newRow("TXT mode takes the text") << "PasteAsAll" << false << page << "one\ntwo"
+                                             << "one two"
+                                             << "one\ntwo";
+  }
+
+  void clipboardHtml() {
+    QFETCH(QString, command);
+    QFETCH(bool, html);
+    QFETCH(QByteArray, page);
+    QFETCH(QString, text);
+    QFETCH(QString, converted);
+    QFETCH(QString, unconverted);
+    WindowUnderTest w;
+    if (html) w.Item("HTML")->trigger();
+    SetClipboardHtml(page, text);
+    if (command == QStringLiteral("Command3"))
+      w.Command3()->click();
+    else
+      w.Item("PasteAsAll")->trigger();
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(w.Text1()->toPlainText(), converted);
+    QCOMPARE(Clipboard(), converted);
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Converted:"));
+    QCOMPARE(ToQString(w.store.UnconvertedText), unconverted);
+    // Restore brings back what was converted: the page's source, or the text.
+    w.Item("ShowClip")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), unconverted);
+    QCOMPARE(Clipboard(), unconverted);
+    QCOMPARE(w.Label2()->text(), QStringLiteral("Unconverted:"));
+  }
+
+  // A clipboard whose HTML holds no character counts as one without HTML.
+  void emptyClipboardHtml() {
+    WindowUnderTest w;
+    w.Item("HTML")->trigger();
+    SetClipboardHtml(QByteArray(), QStringLiteral("plain <b>text</b>"));
+    w.Item("PasteAsAll")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("plain text"));
+    SetClipboardHtml(QByteArray("\xef\xbb\xbf"));
+    w.Item("PasteAsAll")->trigger();
+    QCOMPARE(w.platform.Messages, QStringList{QStringLiteral("No text to convert!")});
   }
 
   void restoreUnconvertedAfterATxtConversion() {

@@ -23,6 +23,7 @@
 using namespace sorvane;
 using sorvane::testing::Clipboard;
 using sorvane::testing::SetClipboard;
+using sorvane::testing::SetClipboardHtml;
 using sorvane::testing::WindowUnderTest;
 
 namespace {
@@ -176,6 +177,28 @@ class StartupTest : public QObject {
     QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("caf\u00E9 au lait"));
     QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("ShortLineOption=S")));
     testing::RemoveNative(path);
+  }
+
+  // The file is read in the mode the command line gives: a page named with "/h" in the charset
+  // it declares.
+  void namedPageInHtmlMode_data() {
+    QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("HTML mode") << QStringList{"/h"} << "<meta charset=koi8-r>\u041F\u0440";
+    QTest::newRow("TXT mode") << QStringList() << "<meta charset=koi8-r>\u00F0\u00D2";
+  }
+
+  void namedPageInHtmlMode() {
+    QFETCH(QStringList, letters);
+    QFETCH(QString, loaded);
+    const QString path = WriteFile(QStringLiteral("page.htm"), "<meta charset=koi8-r>\xF0\xD2");
+    WindowUnderTest w;
+    std::vector<std::string> arguments{QFile::encodeName(path).toStdString()};
+    for (const QString& letter : letters) arguments.push_back(letter.toStdString());
+    w.platform.CommandArguments = arguments;
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), loaded);
   }
 
   // Whatever keeps the file from being read, the message names it and nothing is loaded; the
@@ -343,6 +366,35 @@ class StartupTest : public QObject {
     QCOMPARE(keeper.Kept, kept.isEmpty() ? QStringList() : QStringList{kept});
     QCOMPARE(Clipboard(), clipboard);
     for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
+  }
+
+  // In HTML mode a page the clipboard offers is converted as HTML; otherwise its text as plain
+  // text, as always.
+  void quietRunWithHtmlOnTheClipboard_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");  // null: the clipboard offers no text
+    QTest::addColumn<QString>("kept");
+    const QString text = QStringLiteral("bold\nwords");
+    QTest::newRow("HTML alone") << QStringList{"/Qh"} << QString() << "bold words";
+    QTest::newRow("HTML beside text") << QStringList{"/Qh"} << text << "bold words";
+    QTest::newRow("format markers") << QStringList{"/QH"} << text << "{BOLD}bold{END BOLD} words";
+    QTest::newRow("TXT mode") << QStringList{"/Q"} << text << "bold words";
+  }
+
+  void quietRunWithHtmlOnTheClipboard() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    WindowUnderTest w;
+    w.platform.CommandArguments = Arguments(arguments);
+    SetClipboardHtml("<b>bold</b>\nwords", text);
+    QuietKeeper keeper;
+    QVERIFY(!StartWindow(*w, w.platform, keeper.Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(keeper.Kept, QStringList{kept});
+    // The background owner takes the clipboard; until then it holds what the other program put
+    // there.
+    QCOMPARE(Clipboard(), text);
   }
 
   // The reset puts the start-up command line back: options, prestring and file.

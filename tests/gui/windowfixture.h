@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,14 @@ inline QString Clipboard() {
 }
 inline void SetClipboard(const QString& text) {
   QApplication::clipboard()->setText(text);
+}
+// The clipboard as a browser leaves it: the HTML of what was copied ("text/html", as its bytes)
+// and, unless `text` is null, its text beside it.
+inline void SetClipboardHtml(const QByteArray& html, const QString& text = QString()) {
+  auto* data = new QMimeData;
+  if (!text.isNull()) data->setText(text);
+  data->setData(QStringLiteral("text/html"), html);
+  QApplication::clipboard()->setMimeData(data);
 }
 
 // A key press as the keyboard delivers it: to the widget with the focus, through the shortcut

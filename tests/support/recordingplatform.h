@@ -1,5 +1,6 @@
 // A platform layer for tests: message boxes, questions, beeps, lines for standard error and
-// started programs are recorded instead of shown; keystrokes and the clipboard are the real
+// started programs are recorded instead of shown; keystrokes and the clipboard (its text and its
+// HTML) are the real
 // ones.
 #pragma once
 

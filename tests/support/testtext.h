@@ -23,11 +23,9 @@ inline std::string Repeat(const std::string& piece, std::size_t times) {
   return text;
 }
 
-// The list marker character, the option marker and the no-break space made visible, as the case
-// files write them.
+// The option marker and the no-break space made visible, as the case files write them.
 inline Text Visible(Text text) {
   for (char32_t& ch : text) {
-    if (ch == AnsiChar(157)) ch = U'●';
     if (ch == AnsiChar(141)) ch = U'◇';
     if (ch == AnsiChar(160)) ch = U'⍽';
   }
