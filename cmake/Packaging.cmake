@@ -76,10 +76,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The Qt libraries (the X11 platform plugin among them) come from the linked libraries; the
 # fonts the window is laid out in are not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-# Where they are installed, the Liberation fonts stand in for the window's fonts: they have the
-# widths the layout was made for.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The Liberation fonts stand in for the window's fonts: they have the widths the layout was made
+# for (in DejaVu Sans the greeting does not fit its label). DejaVu is the desktop's default font
+# beside them, so that nothing is shown in a fixed-pitch font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
 # The program is stripped of its symbols and debugging sections; its build-id note stays.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,8 +7,9 @@ set -euo pipefail
 # Every build: the compiler and the build tools.
 tools=(build-essential cmake ninja-build pkg-config)
 # The program: Qt, the X11 client library the clipboard server asks for the selection owner,
-# and the fonts its window is laid out in (without them Qt may pick a fixed-pitch default).
-program=("${tools[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core)
+# and the fonts: DejaVu as the desktop's default (without it Qt may pick a fixed-pitch one) and
+# Liberation, whose widths the window is laid out in (in DejaVu Sans the greeting is cut off).
+program=("${tools[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core fonts-liberation)
 # The tests: GoogleTest, and an X server with the clipboard and keystroke tools for the
 # smoke tests across processes, and a session bus with the accessibility bus for the test of
 # what screen readers are told.
