@@ -11,7 +11,6 @@
 #include "datadirs.h"
 #include "display.h"
 #include "filenames.h"
-#include "filesystem.h"
 #include "fonts.h"
 #include "platform.h"
 #include "qttext.h"
