@@ -1,0 +1,51 @@
+// Feeding a pass its text in pieces cut at chosen places, to show that where a piece ends never
+// changes the result.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "pieces.h"
+
+namespace sorvane::testing {
+
+// Builds a fresh chain of passes that ends in `out`.
+using ChainFactory = std::function<std::unique_ptr<TextSink>(TextSink& out)>;
+
+// The chain's result on `text` fed in two pieces cut at `cut`.
+inline Text ResultCutAt(const ChainFactory& make, std::u32string_view text, std::size_t cut) {
+  TextCollector out;
+  const std::unique_ptr<TextSink> chain = make(out);
+  if (cut > 0) chain->Put(text.substr(0, cut));
+  if (cut < text.size()) chain->Put(text.substr(cut));
+  chain->Finish();
+  return out.text;
+}
+
+// The chain's result on `text` fed one character at a time.
+inline Text ResultByCharacters(const ChainFactory& make, std::u32string_view text) {
+  TextCollector out;
+  const std::unique_ptr<TextSink> chain = make(out);
+  for (std::size_t i = 0; i < text.size(); ++i) chain->Put(text.substr(i, 1));
+  chain->Finish();
+  return out.text;
+}
+
+// The first cut (or text.size() + 1 for one character at a time) at which the result differs
+// from the whole text's; npos when none does.
+inline std::size_t FirstDifferingCut(const ChainFactory& make, std::u32string_view text) {
+  TextCollector whole;
+  {
+    const std::unique_ptr<TextSink> chain = make(whole);
+    FeedWhole(text, *chain);
+  }
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    if (ResultCutAt(make, text, cut) != whole.text) return cut;
+  }
+  if (ResultByCharacters(make, text) != whole.text) return text.size() + 1;
+  return std::u32string_view::npos;
+}
+
+}  // namespace sorvane::testing
