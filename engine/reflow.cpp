@@ -154,10 +154,10 @@ std::size_t MeasureTrailBlanks(const ReflowRun& run) {
 // The last character of the line before behind its trailing spaces and a closing ")"; empty
 // where that would be the first character of the text or lie before it.
 char32_t MeasureLastChar(const ReflowRun& run) {
-  if (run.written < run.TrailBlanks + 2) return NoChar;
+  if (run.resultBase + run.written < run.TrailBlanks + 2) return NoChar;
   std::size_t index = run.written - run.TrailBlanks - 1;
   if (run.text[index] == U')') --index;
-  return index == 0 ? NoChar : run.text[index];
+  return run.resultBase + index == 0 ? NoChar : run.text[index];
 }
 
 // Every step but the first moves on one line and turns a pending KeepNextBreak into this one.
@@ -235,11 +235,16 @@ void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
   WriteFrom(run, run.lineStart + skip, run.lineLength - skip);
 }
 
-void RunStep(ReflowRun& run, std::size_t breakStart) {
+// The decision on the break in front of the line after; nothing is written yet.
+Outcome DecideStep(ReflowRun& run) {
   BeginStep(run);
   MeasureStep(run);
   const Outcome outcome = KeepFirstLineAndKeptBreak(run, ApplyRules(run));
   ShortLineTest(run);
+  return outcome;
+}
+
+void CarryOutStep(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
   CarryOut(run, outcome, breakStart);
   run.KeepThisBreak = false;
 }
@@ -248,7 +253,9 @@ void RunStep(ReflowRun& run, std::size_t breakStart) {
 
 char32_t CharAt(const ReflowRun& run, std::size_t position) {
   const std::size_t index = run.lineStart + position - 1;
-  return index < run.text.size() ? run.text[index] : NoChar;
+  if (index < run.text.size()) return run.text[index];
+  run.readPastText = true;
+  return NoChar;
 }
 
 bool BreakBeginsAt(const ReflowRun& run, std::size_t position) {
@@ -273,31 +280,123 @@ Outcome FirstCharacterTest(ReflowRun& run) {
 
 }  // namespace reflow
 
-std::size_t LongestLine(const Text& text) {
-  std::size_t longest = 0;
-  std::size_t lineStart = 0;
-  while (true) {
-    const reflow::LineEnd end = reflow::FindLineEnd(text, lineStart);
-    longest = std::max(longest, end.breakStart - lineStart + 2);
-    if (end.next == Text::npos) return longest;
-    lineStart = end.next;
+void LongestLineMeasure::EndLine(std::size_t length) {
+  longest_ = std::max(longest_, length + 2);
+}
+
+void LongestLineMeasure::Put(std::u32string_view piece) {
+  const char32_t lineEnd = breaks_ == MeasuredBreaks::CrOnceConverted ? Cr : Lf;
+  for (const char32_t ch : piece) {
+    if (ch == lineEnd) {
+      const std::size_t crs = breaks_ == MeasuredBreaks::AsTheyAre
+                                  ? std::min<std::size_t>(crsBefore_, 1)
+                              : breaks_ == MeasuredBreaks::LfOnceConverted ? crsBefore_
+                                                                           : 0;
+      EndLine(line_ - crs);
+      line_ = 0;
+      crsBefore_ = 0;
+      continue;
+    }
+    ++line_;
+    crsBefore_ = ch == Cr ? crsBefore_ + 1 : 0;
   }
 }
 
-void Reflow(Text& text, const Store& store) {
-  reflow::ReflowRun run(text, store);
-  run.LongestLine = LongestLine(text);
-  std::size_t breakStart = 0;  // where the break in front of the line after begins
-  while (true) {
-    const reflow::LineEnd end = reflow::FindLineEnd(text, run.lineStart);
-    run.lineLength = end.breakStart - run.lineStart;
-    reflow::RunStep(run, breakStart);
-    if (end.next == Text::npos) break;
-    breakStart = end.breakStart;
-    run.lineStart = end.next;
-    run.firstStep = false;
+void LongestLineMeasure::Finish() {
+  EndLine(line_);
+  line_ = 0;
+  crsBefore_ = 0;
+}
+
+std::size_t LongestLineMeasure::Longest() const {
+  return std::max(longest_, line_ + 2);
+}
+
+std::size_t LongestLine(const Text& text) {
+  LongestLineMeasure measure;
+  measure.Put(text);
+  return measure.Longest();
+}
+
+ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next)
+    : run_(buffer_, store), next_(next) {
+  run_.LongestLine = longestLine;
+}
+
+bool ReflowPass::Step(std::size_t breakStart, std::size_t next, bool textEnded) {
+  const reflow::ReflowValues before = run_;
+  run_.lineLength = breakStart - run_.lineStart;
+  run_.readPastText = false;
+  const reflow::Outcome outcome = reflow::DecideStep(run_);
+  if (run_.readPastText && !textEnded) {
+    static_cast<reflow::ReflowValues&>(run_) = before;
+    return false;
   }
-  text.resize(run.written);
+  reflow::CarryOutStep(run_, outcome, breakStart_);
+  breakStart_ = breakStart;
+  run_.lineStart = next;
+  run_.firstStep = false;
+  return true;
+}
+
+void ReflowPass::HandOn(std::size_t end) {
+  if (end > handedOn_) {
+    next_.Put(std::u32string_view(buffer_).substr(handedOn_, end - handedOn_));
+    handedOn_ = end;
+  }
+}
+
+void ReflowPass::Put(std::u32string_view piece) {
+  buffer_.append(piece);
+  // Each line whose break is there is stepped over, until a step needs more of the text.
+  while (true) {
+    const std::size_t lf = FindCharacter(buffer_, Lf, std::max(searched_, run_.lineStart));
+    if (lf == Text::npos) {
+      searched_ = buffer_.size();
+      break;
+    }
+    searched_ = lf;
+    const bool crBefore = lf > run_.lineStart && buffer_[lf - 1] == Cr;
+    if (!Step(crBefore ? lf - 1 : lf, lf + 1, false)) break;
+  }
+  // The spaces at the end of the result and the two characters before them stay.
+  std::size_t keep = run_.written;
+  while (keep > handedOn_ && buffer_[keep - 1] == Blank) --keep;
+  HandOn(keep > handedOn_ + 2 ? keep - 2 : handedOn_);
+  // Once the part handed on and read is the larger one, the buffer is moved up.
+  const std::size_t gap = breakStart_ - run_.written;
+  if (handedOn_ + gap > buffer_.size() / 2) {
+    const std::size_t tail = run_.written - handedOn_;
+    if (handedOn_ > 0) {
+      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(handedOn_),
+                buffer_.begin() + static_cast<std::ptrdiff_t>(run_.written), buffer_.begin());
+    }
+    buffer_.erase(tail, breakStart_ - tail);
+    const std::size_t shift = handedOn_ + gap;
+    run_.resultBase += handedOn_;
+    run_.written = tail;
+    breakStart_ -= shift;
+    run_.lineStart -= shift;
+    searched_ -= shift;
+    handedOn_ = 0;
+  }
+}
+
+void ReflowPass::Finish() {
+  while (true) {
+    const reflow::LineEnd end = reflow::FindLineEnd(buffer_, run_.lineStart);
+    Step(end.breakStart, end.next, true);
+    if (end.next == Text::npos) break;
+  }
+  HandOn(run_.written);
+  next_.Finish();
+}
+
+void Reflow(Text& text, const Store& store) {
+  TextCollector result;
+  ReflowPass pass(store, LongestLine(text), result);
+  FeedWhole(text, pass);
+  text = std::move(result.text);
 }
 
 }  // namespace sorvane

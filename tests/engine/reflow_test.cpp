@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "casefile.h"
+#include "testpieces.h"
 #include "testtext.h"
 
 namespace sorvane {
@@ -39,10 +42,41 @@ TEST(Reflow, LfBreaksGiveTheResultOfCrLfBreaks) {
   }
 }
 
+// Every case fed in two pieces cut at each place, and a character at a time, gives the result
+// of the whole text: a cut inside a CR LF, a prestring or the spaces behind it changes nothing.
+TEST(Reflow, PiecesGiveTheResultOfTheWholeText) {
+  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
+    for (const Case& testCase : testing::ReadCaseFile(file)) {
+      const Store store = testing::StoreFor(testCase);
+      const std::size_t longest = LongestLine(testCase.Input);
+      const testing::ChainFactory reflow = [&](TextSink& out) {
+        return std::make_unique<ReflowPass>(store, longest, out);
+      };
+      EXPECT_EQ(testing::FirstDifferingCut(reflow, testCase.Input), Text::npos)
+          << file << ":" << testCase.Line << ": " << testCase.Title;
+    }
+  }
+}
+
 TEST(Reflow, LongestLineCountsCharactersPlusTwo) {
   EXPECT_EQ(LongestLine(U""), 2u);
   EXPECT_EQ(LongestLine(U"ab\r\n\tcde\r\n"), 6u);
   EXPECT_EQ(LongestLine(U"ab\ncd\r\nx\r"), 4u);  // a lone CR is a character of its line
+}
+
+// Measured before the line breaks are converted, as they will be after.
+TEST(Reflow, LongestLineOnceBreaksAreConverted) {
+  const auto measured = [](MeasuredBreaks breaks, const Text& text) {
+    LongestLineMeasure measure(breaks);
+    for (const char32_t ch : text) measure.Put(Text(1, ch));
+    measure.Finish();
+    return measure.Longest();
+  };
+  EXPECT_EQ(measured(MeasuredBreaks::AsTheyAre, U"ab\r\r\ncd"), 5u);
+  EXPECT_EQ(measured(MeasuredBreaks::LfOnceConverted, U"ab\r\r\ncd"), 4u);
+  EXPECT_EQ(measured(MeasuredBreaks::LfOnceConverted, U"a\rbc\nd"), 6u);
+  EXPECT_EQ(measured(MeasuredBreaks::CrOnceConverted, U"abc\r\rd\r"), 5u);
+  EXPECT_EQ(measured(MeasuredBreaks::CrOnceConverted, U"abcd"), 6u);
 }
 
 TEST(Reflow, LinesOfAThousandPrestrings) {
