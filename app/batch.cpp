@@ -3,22 +3,23 @@
 // error with a non-zero exit status.
 #include "batch.h"
 
+#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string_view>
 
+#include "batchinput.h"
 #include "batchoutput.h"
+#include "charnames.h"
 #include "charsets.h"
 #include "commandline.h"
+#include "conversion.h"
 #include "decoding.h"
-#include "driver.h"
 #include "filenames.h"
-#include "linebreaks.h"
 #include "store.h"
 #include "text.h"
 
@@ -33,6 +34,8 @@ constexpr std::string_view EncodingOption = "--encoding";
 
 // The name that stands for standard input, as for most filters.
 constexpr const char* StandardInputName = "-";
+// How messages name standard input.
+constexpr const char* StandardInputShownName = "standard input";
 
 // Exit statuses: a file that cannot be read or a charset that is not known, and any other
 // trouble with the streams.
@@ -51,28 +54,12 @@ constexpr const char* Usage =
     "prestrings, C/c and N/n keep/remove breaks before capitals and numbers, S keep breaks\n"
     "after short lines, T keep indented lines, Q quiet run (window only).\n";
 
-// Reads the whole of `in`; false when the stream fails other than by reaching its end.
-bool ReadAll(std::istream& in, std::string& bytes) {
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (!in) break;
-  }
-  if (in.bad()) return false;
-  // Standard input is read through the C library, which keeps its read errors to itself.
-  if (&in == &std::cin && std::ferror(stdin)) return false;
-  return true;
-}
+// Bytes read at a time.
+constexpr std::size_t ReadLength = std::size_t{1} << 16;
 
-// Reads the named file whole; false when it cannot be opened or read.
-bool ReadFile(const std::string& name, std::string& bytes) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
-  std::ifstream file(name, std::ios::binary);
-  // Read into a buffer of the file's size, not one grown (and copied) step by step.
-  if (const auto size = std::filesystem::file_size(name, error); !error) bytes.reserve(size);
-  return file && ReadAll(file, bytes);
-}
+// The bytes the first pass reads before the decoding is chosen: a byte-order mark and the
+// part of a page where it declares its charset.
+constexpr std::size_t HeadLength = 1024 + 4;
 
 // Takes a leading "--encoding NAME" or "--encoding=NAME" off `args` into `encoding`. False when
 // the option is there without a name.
@@ -103,22 +90,25 @@ std::string PrintableLabel(std::string_view label) {
   return EncodeUtf8(text);
 }
 
-// The input text, its line breaks turned into CR LF as when a file is opened; the notices that
-// the window would show are not wanted here. A page that declares only charsets that are not
-// known is read as UTF-8, and the batch says so.
-Text InputText(std::string_view bytes, const ByteDecoding& decoding, std::ostream& err) {
-  const DecodedBytes decoded = DecodeFileBytes(bytes, decoding);
-  if (!decoded.UnknownCharset.empty()) {
-    err << "Sorvane: unknown charset " << PrintableLabel(decoded.UnknownCharset)
-        << " declared; read as UTF-8\n";
-  }
-  Text text = decoded.Content;
-  // Text without any CR has LF breaks or none: the passes treat a bare LF exactly like CR LF and
-  // the result is written with LF breaks, so turning its LFs into CR LF first would change
-  // nothing but the time it takes.
-  if (text.find(Cr) != Text::npos) NormaliseLineBreaks(text, SIZE_MAX);
-  return text;
+// TEMPORARY stand-ins until the decoder fed in pieces lands.
+struct DecodingChoice {
+  ByteDecoding Decoding;
+  std::string UnknownCharset;
+};
+DecodingChoice ChooseDecoding(std::string_view head, bool, const ByteDecoding& decoding) {
+  return {decoding, DecodeFileBytes(head, decoding).UnknownCharset};
 }
+class ByteDecoderPass {
+ public:
+  ByteDecoderPass(const DecodingChoice& choice, TextSink& next) : choice_(choice), next_(next) {}
+  void Put(std::string_view bytes) { bytes_.append(bytes); }
+  void Finish() { FeedWhole(DecodeFileBytes(bytes_, choice_.Decoding).Content, next_); }
+
+ private:
+  DecodingChoice choice_;
+  TextSink& next_;
+  std::string bytes_;
+};
 
 // The store a batch run starts from: the defaults, the letters, and the prestring box's text.
 Store BatchStore(const CommandLine& commandLine, const std::vector<std::string>& dataDirectories) {
@@ -131,13 +121,128 @@ Store BatchStore(const CommandLine& commandLine, const std::vector<std::string>&
   return store;
 }
 
-void Convert(Text& text, const Store& store) {
-  if (store.DocMode == "H") {
-    RunHtmlConversion(text, store);
-  } else {
-    RunPlainPasses(text, store);
+// One conversion of an input, read in passes: the first decides what the later ones need to
+// know of the whole text, the last converts it and writes the result.
+class Conversion {
+ public:
+  Conversion(BatchInput& input, const std::string& shownName, bool fromFile, const Store& store,
+             const ByteDecoding& decoding, std::ostream& out, std::ostream& err)
+      : input_(input),
+        shownName_(shownName),
+        fromFile_(fromFile),
+        store_(store),
+        decoding_(decoding),
+        out_(out),
+        err_(err),
+        buffer_(ReadLength) {}
+
+  int Run() {
+    const bool html = store_.DocMode == "H";
+    // Line lengths are measured in the first pass unless hex codes change them.
+    InputSurvey survey(!html && store_.HexOption != "X");
+    if (!SurveyPass(survey)) return FirstPassFailure();
+    std::size_t longestLine = survey.LongestLine();
+    if (!html && store_.HexOption == "X") {
+      ConvertedLineMeasure measure(store_, survey);
+      if (!input_.Restart() || !LaterPass(measure)) return ReadFailure();
+      longestLine = measure.LongestLine();
+    }
+    if (!input_.Restart()) return ReadFailure();
+
+    CharacterNameTable table;
+    if (html) LoadCharacterNames(table, store_.DataDirectories);
+    BatchWriter writer(out_);
+    FileConversion conversion(store_, survey, longestLine, table, writer);
+    if (!LaterPass(conversion, &writer)) {
+      out_.flush();
+      return writer.Good() ? ReadFailure() : WriteFailure();
+    }
+    if (!writer.Good()) return WriteFailure();
+    if (!input_.Unchanged()) return ReadFailure();
+    return 0;
   }
-}
+
+ private:
+  // The first pass: reads the head, chooses the decoding, and hands the text to `survey`.
+  bool SurveyPass(TextSink& survey) {
+    std::string head;
+    bool ended = false;
+    while (head.size() < HeadLength && !ended) {
+      const std::optional<std::size_t> count = input_.Read(buffer_);
+      if (!count) return false;
+      head.append(buffer_.data(), *count);
+      ended = *count == 0;
+    }
+    choice_ = ChooseDecoding(head, ended, decoding_);
+    if (!choice_.UnknownCharset.empty()) {
+      err_ << "Sorvane: unknown charset " << PrintableLabel(choice_.UnknownCharset)
+           << " declared; read as UTF-8\n";
+    }
+    ByteDecoderPass decoder(choice_, survey);
+    decoder.Put(head);
+    firstPassBytes_ = head.size();
+    if (!ended && !ReadInto(decoder, firstPassBytes_, nullptr)) return false;
+    decoder.Finish();
+    return true;
+  }
+
+  // A pass after the first; false when reading failed, the input read differently, or (with a
+  // writer) the output failed.
+  bool LaterPass(TextSink& sink, const BatchWriter* writer = nullptr) {
+    ByteDecoderPass decoder(choice_, sink);
+    std::size_t bytes = 0;
+    if (!ReadInto(decoder, bytes, writer) || bytes != firstPassBytes_) return false;
+    decoder.Finish();
+    return true;
+  }
+
+  bool ReadInto(ByteDecoderPass& decoder, std::size_t& bytes, const BatchWriter* writer) {
+    while (true) {
+      const std::optional<std::size_t> count = input_.Read(buffer_);
+      if (!count) return false;
+      if (*count == 0) return true;
+      bytes += *count;
+      decoder.Put(std::string_view(buffer_.data(), *count));
+      if (writer != nullptr && !writer->Good()) return false;
+    }
+  }
+
+  int FirstPassFailure() {
+    if (fromFile_) {
+      err_ << "Can't find " << shownName_ << ". Check file name and path.\n";
+      return FileNotFoundStatus;
+    }
+    const auto* stream = dynamic_cast<const StreamInput*>(&input_);
+    if (stream != nullptr && !stream->SpoolProblem().empty()) {
+      err_ << stream->SpoolProblem() << "\n";
+    } else {
+      err_ << "sorvane: cannot read standard input.\n";
+    }
+    return StreamFailureStatus;
+  }
+
+  // The input could not be read again as the first pass read it.
+  int ReadFailure() {
+    err_ << "sorvane: cannot read " << shownName_ << "\n";
+    return StreamFailureStatus;
+  }
+
+  int WriteFailure() {
+    err_ << "sorvane: cannot write standard output.\n";
+    return StreamFailureStatus;
+  }
+
+  BatchInput& input_;
+  const std::string& shownName_;
+  const bool fromFile_;
+  const Store& store_;
+  const ByteDecoding& decoding_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<char> buffer_;
+  DecodingChoice choice_;
+  std::size_t firstPassBytes_ = 0;
+};
 
 int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostream& out,
                std::ostream& err, const std::vector<std::string>& dataDirectories) {
@@ -155,30 +260,33 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
   const Store store = BatchStore(commandLine, dataDirectories);
   decoding.Html = store.DocMode == "H";
 
-  std::string bytes;
+  // A file-size limit makes writing past it fail rather than end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string fileName = FileNameBytes(commandLine.FileName);
   if (fileName.empty() || fileName == StandardInputName) {
-    if (!ReadAll(in, bytes)) {
-      err << "sorvane: cannot read standard input.\n";
-      return StreamFailureStatus;
-    }
-  } else if (!ReadFile(fileName, bytes)) {
-    err << "Can't find " << EncodeUtf8(ShownFileName(commandLine.FileName))
-        << ". Check file name and path.\n";
+    StreamInput input(in, &in == &std::cin);
+    return RunConversion(input, StandardInputShownName, false, store, decoding, out, err);
+  }
+  const std::string shownName = EncodeUtf8(ShownFileName(commandLine.FileName));
+  FileInput file(fileName);
+  if (!file.Opened()) {
+    err << "Can't find " << shownName << ". Check file name and path.\n";
     return FileNotFoundStatus;
   }
-
-  Text text = InputText(bytes, decoding, err);
-  std::string().swap(bytes);  // the decoded text is all that is needed from here on
-  Convert(text, store);
-  if (!WriteWithLfBreaks(text, out)) {
-    err << "sorvane: cannot write standard output.\n";
-    return StreamFailureStatus;
-  }
-  return 0;
+  if (file.Regular()) return RunConversion(file, shownName, true, store, decoding, out, err);
+  // A pipe or a device is read once, like standard input.
+  std::ifstream device(fileName, std::ios::binary);
+  StreamInput input(device, false);
+  return RunConversion(input, shownName, true, store, decoding, out, err);
 }
 
 }  // namespace
+
+int RunConversion(BatchInput& input, const std::string& shownName, bool fromFile,
+                  const Store& store, const ByteDecoding& decoding, std::ostream& out,
+                  std::ostream& err) {
+  return Conversion(input, shownName, fromFile, store, decoding, out, err).Run();
+}
 
 bool IsBatchCommand(const std::string& firstArgument) {
   return firstArgument == ConvertCommand || firstArgument == HelpCommand ||

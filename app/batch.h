@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "batchinput.h"
+#include "decoding.h"
+#include "store.h"
+
 namespace sorvane {
 
 // Whether `firstArgument` names a batch command.
@@ -14,5 +18,12 @@ bool IsBatchCommand(const std::string& firstArgument);
 // exit status.
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, const std::vector<std::string>& dataDirectories);
+
+// Converts `input` as `store` and `decoding` say and writes the result to `out`; problems go to
+// `err` naming the input `shownName`. `fromFile`: the input is a file named on the command
+// line. Returns the exit status.
+int RunConversion(BatchInput& input, const std::string& shownName, bool fromFile,
+                  const Store& store, const ByteDecoding& decoding, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace sorvane

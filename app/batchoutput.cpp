@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
-#include <string>
 
 #include "text.h"
 
@@ -15,20 +14,59 @@ namespace {
 // enough that the encoded piece stays in the cache.
 constexpr std::size_t PieceLength = std::size_t{1} << 16;
 
+// The most bytes UTF-8 takes for one character.
+constexpr std::size_t MaxCharacterBytes = 4;
+
 }  // namespace
 
-bool WriteWithLfBreaks(std::u32string_view text, std::ostream& out) {
-  for (std::size_t at = 0; at < text.size() && out;) {
-    std::size_t length = std::min(PieceLength, text.size() - at);
-    // The CR and the LF of a pair become one LF: a piece never ends between them.
-    if (at + length < text.size() && text[at + length - 1] == Cr && text[at + length] == Lf) {
-      ++length;
-    }
-    const std::string bytes = EncodeUtf8WithLfBreaks(text.substr(at, length));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    at += length;
+BatchWriter::BatchWriter(std::ostream& out)
+    : out_(out), bytes_(new char[(PieceLength + 1) * MaxCharacterBytes]) {}
+
+// `text` holds at most PieceLength + 1 characters.
+void BatchWriter::Write(std::u32string_view text) {
+  if (text.empty() || !out_) return;
+  const std::size_t size = EncodeUtf8Into(text, true, bytes_.get());
+  out_.write(bytes_.get(), static_cast<std::streamsize>(size));
+}
+
+void BatchWriter::Put(std::u32string_view piece) {
+  if (piece.empty()) return;
+  if (crHeld_) {
+    crHeld_ = false;
+    // The held CR and an LF that begins this piece are one break.
+    if (piece.front() != Lf) Write(U"\r");
   }
-  return static_cast<bool>(out.flush());
+  // A CR LF pair is never cut: the encoder sees both or holds the CR back.
+  std::size_t length = piece.size();
+  while (length > 0) {
+    const std::size_t chunk = std::min(PieceLength, length);
+    std::size_t end = piece.size() - length + chunk;
+    if (end < piece.size() && piece[end - 1] == Cr && piece[end] == Lf) ++end;
+    const std::size_t begin = piece.size() - length;
+    if (end == piece.size() && piece.back() == Cr) {
+      crHeld_ = true;
+      Write(piece.substr(begin, end - 1 - begin));
+      return;
+    }
+    Write(piece.substr(begin, end - begin));
+    length = piece.size() - end;
+  }
+}
+
+void BatchWriter::Finish() {
+  if (crHeld_) Write(U"\r");
+  crHeld_ = false;
+  out_.flush();
+}
+
+bool BatchWriter::Good() const {
+  return static_cast<bool>(out_);
+}
+
+bool WriteWithLfBreaks(std::u32string_view text, std::ostream& out) {
+  BatchWriter writer(out);
+  FeedWhole(text, writer);
+  return writer.Good();
 }
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 // decoding and encoding; the line-break conversion at the platform boundary.
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sorvane {
@@ -186,23 +187,18 @@ bool IsPlainAsciiBlock(const char32_t* block) {
   return any < 0x80 && !cr;
 }
 
-// UTF-8 of `text`; with `lfBreaks` every CR LF pair is written as a single LF. Most text is
-// ASCII: whole blocks of it are counted and copied without a test per character.
-std::string Encode(std::u32string_view text, bool lfBreaks) {
+// The bytes UTF-8 takes for `text`; with `lfBreaks` every CR LF pair counts as a single LF.
+// Most text is ASCII: whole blocks of it are counted without a test per character.
+size_t Utf8Length(std::u32string_view text, bool lfBreaks) {
   const size_t n = text.size();
-  // Whether the block from `i` is a whole one of plain ASCII; the end of the one from `i`.
-  const auto plainBlock = [&](size_t i) {
-    return n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i);
-  };
-  const auto blockEnd = [&](size_t i) { return n - i >= EncodeBlock ? i + EncodeBlock : n; };
   size_t size = 0;
   for (size_t i = 0; i < n;) {
-    if (plainBlock(i)) {
+    if (n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i)) {
       size += EncodeBlock;
       i += EncodeBlock;
       continue;
     }
-    for (const size_t end = blockEnd(i); i < end; ++i) {
+    for (const size_t end = std::min(n, i + EncodeBlock); i < end; ++i) {
       const char32_t ch = text[i];
       if (ch < 0x80) {
         size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
@@ -211,16 +207,28 @@ std::string Encode(std::u32string_view text, bool lfBreaks) {
       }
     }
   }
-  std::string bytes(size, '\0');
-  char* out = bytes.data();
+  return size;
+}
+
+std::string Encode(std::u32string_view text, bool lfBreaks) {
+  std::string bytes(Utf8Length(text, lfBreaks), '\0');
+  EncodeUtf8Into(text, lfBreaks, bytes.data());
+  return bytes;
+}
+
+}  // namespace
+
+size_t EncodeUtf8Into(std::u32string_view text, bool lfBreaks, char* bytes) {
+  const size_t n = text.size();
+  char* out = bytes;
   for (size_t i = 0; i < n;) {
-    if (plainBlock(i)) {
+    if (n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i)) {
       for (size_t k = 0; k < EncodeBlock; ++k) out[k] = static_cast<char>(text[i + k]);
       out += EncodeBlock;
       i += EncodeBlock;
       continue;
     }
-    for (const size_t end = blockEnd(i); i < end; ++i) {
+    for (const size_t end = std::min(n, i + EncodeBlock); i < end; ++i) {
       char32_t ch = text[i];
       if (ch < 0x80) {
         if (lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf) continue;
@@ -243,10 +251,8 @@ std::string Encode(std::u32string_view text, bool lfBreaks) {
       }
     }
   }
-  return bytes;
+  return static_cast<size_t>(out - bytes);
 }
-
-}  // namespace
 
 std::string EncodeUtf8(const Text& text) {
   return Encode(text, false);

@@ -79,6 +79,10 @@ std::string EncodeUtf8(const Text& text);
 // same bytes as written whole where no piece ends between the CR and the LF of a pair.
 std::string EncodeUtf8WithLfBreaks(std::u32string_view text);
 
+// Writes the UTF-8 of `text` (with `lfBreaks`, each CR LF pair as one LF) to `bytes`, which has
+// room for 4 bytes a character; returns the number written.
+size_t EncodeUtf8Into(std::u32string_view text, bool lfBreaks, char* bytes);
+
 // UTF-8 (for literals and platform strings) as text; invalid bytes are read as Windows-1252.
 inline Text FromUtf8(std::string_view utf8) {
   return DecodeBytes(utf8);

@@ -1,0 +1,112 @@
+// The conversion of a file's text fed in pieces.
+#include "conversion.h"
+
+#include "hexcodes.h"
+#include "html.h"
+
+namespace sorvane {
+namespace {
+
+// TEMPORARY: whole-text stand-ins for passes not yet fed in pieces.
+template <typename Run>
+class WholeTextPass final : public TextSink {
+ public:
+  WholeTextPass(Run run, TextSink& next) : run_(run), next_(next) {}
+  void Put(std::u32string_view piece) override { text_.append(piece); }
+  void Finish() override {
+    run_(text_);
+    FeedWhole(text_, next_);
+  }
+
+ private:
+  Run run_;
+  TextSink& next_;
+  Text text_;
+};
+
+template <typename Run>
+std::unique_ptr<TextSink> Whole(Run run, TextSink& next) {
+  return std::make_unique<WholeTextPass<Run>>(run, next);
+}
+
+std::unique_ptr<TextSink> LineBreaks(const LineBreakForm&, TextSink& next) {
+  return Whole([](Text& text) { NormaliseLineBreaks(text, SIZE_MAX); }, next);
+}
+
+std::unique_ptr<TextSink> HexCodes(const Store& store, TextSink& next) {
+  if (store.DocMode == "H") return Whole([](Text& text) { DecodeHexCodesHtml(text); }, next);
+  return Whole([&store](Text& text) { DecodeHexCodesTxt(text, store.Prestring); }, next);
+}
+
+// Hands the text on as it is.
+class Relay final : public TextSink {
+ public:
+  explicit Relay(TextSink& next) : next_(next) {}
+  void Put(std::u32string_view piece) override { next_.Put(piece); }
+  void Finish() override { next_.Finish(); }
+
+ private:
+  TextSink& next_;
+};
+
+}  // namespace
+
+InputSurvey::InputSurvey(bool measureLines) : measureLines_(measureLines) {}
+
+void InputSurvey::Put(std::u32string_view piece) {
+  if (!sawCr_ && piece.find(Cr) != std::u32string_view::npos) sawCr_ = true;
+  if (!sawLf_ && piece.find(Lf) != std::u32string_view::npos) sawLf_ = true;
+  if (measureLines_) {
+    lfBreaks_.Put(piece);
+    crBreaks_.Put(piece);
+  }
+}
+
+void InputSurvey::Finish() {
+  lfBreaks_.Finish();
+  crBreaks_.Finish();
+}
+
+LineBreakForm InputSurvey::Form() const {
+  return {};
+}
+
+std::size_t InputSurvey::LongestLine() const {
+  return sawLf_ ? lfBreaks_.Longest() : crBreaks_.Longest();
+}
+
+ConvertedLineMeasure::ConvertedLineMeasure(const Store& store, const InputSurvey& survey) {
+  if (store.HexOption == "X") {
+    chain_.AddInFront(measure_, [&](TextSink& next) { return HexCodes(store, next); });
+  }
+  if (survey.ConvertsBreaks()) {
+    chain_.AddInFront(measure_, [&](TextSink& next) { return LineBreaks(survey.Form(), next); });
+  }
+  // a chain of no passes hands the text to the measure itself
+  if (store.HexOption != "X" && !survey.ConvertsBreaks()) {
+    chain_.AddInFront(measure_, [](TextSink& next) { return std::make_unique<Relay>(next); });
+  }
+}
+
+FileConversion::FileConversion(const Store& store, const InputSurvey& survey,
+                               std::size_t longestLine, const CharacterNameTable& table,
+                               TextSink& out) {
+  if (store.DocMode == "H") {
+    chain_.AddInFront(out, [&](TextSink& next) {
+      return Whole([&](Text& text) { text = HtmlToText(text, store.ShowTagsOption == "y", table); },
+                   next);
+    });
+  } else {
+    chain_.AddInFront(out, [&](TextSink& next) {
+      return std::make_unique<ReflowPass>(store, longestLine, next);
+    });
+  }
+  if (store.HexOption == "X") {
+    chain_.AddInFront(out, [&](TextSink& next) { return HexCodes(store, next); });
+  }
+  if (survey.ConvertsBreaks()) {
+    chain_.AddInFront(out, [&](TextSink& next) { return LineBreaks(survey.Form(), next); });
+  }
+}
+
+}  // namespace sorvane
