@@ -1,0 +1,155 @@
+// The batch conversion reads its input once for each pass: what happens when the input cannot
+// be read again as it was, or standard input cannot be kept for the later passes.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "batch.h"
+#include "testfiles.h"
+#include "testtext.h"
+
+namespace sorvane {
+namespace {
+
+// Mail of many short paragraphs, so that the result is written long before the input ends.
+const std::string Mail =
+    testing::Repeat(std::string("A line of a paragraph\nand its end.\n\n"), 40000);
+
+// Input in memory whose later passes fail: reading after `failAfter` bytes, or starting at all.
+class FailingInput final : public BatchInput {
+ public:
+  FailingInput(std::string bytes, std::size_t failAfter, bool restarts)
+      : bytes_(std::move(bytes)), failAfter_(failAfter), restarts_(restarts) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override {
+    if (pass_ > 1 && at_ >= failAfter_) return std::nullopt;
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - at_);
+    std::memcpy(buffer.data(), bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+  bool Restart() override {
+    ++pass_;
+    at_ = 0;
+    return restarts_;
+  }
+  bool Unchanged() const override { return true; }
+
+ private:
+  std::string bytes_;
+  std::size_t failAfter_;
+  bool restarts_;
+  int pass_ = 1;
+  std::size_t at_ = 0;
+};
+
+struct Outcome {
+  std::string Out;
+  std::string Err;
+  int Status;
+};
+
+Outcome Convert(BatchInput& input) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunConversion(input, "mail.txt", true, Store(), ByteDecoding(), out, err);
+  return {out.str(), err.str(), status};
+}
+
+TEST(BatchPasses, AReadErrorAfterTheOutputBeganStopsIt) {
+  FailingInput whole(Mail, SIZE_MAX, true);
+  const std::string converted = Convert(whole).Out;
+  FailingInput failing(Mail, Mail.size() / 2, true);
+  const Outcome outcome = Convert(failing);
+  EXPECT_EQ(outcome.Err, "sorvane: cannot read mail.txt\n");
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_LT(outcome.Out.size(), converted.size());
+  EXPECT_EQ(converted.compare(0, outcome.Out.size(), outcome.Out), 0) << "not a prefix";
+}
+
+TEST(BatchPasses, AnInputThatChangedBetweenPassesGivesNoOutput) {
+  FailingInput changed(Mail, SIZE_MAX, false);
+  const Outcome outcome = Convert(changed);
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_EQ(outcome.Err, "sorvane: cannot read mail.txt\n");
+  EXPECT_EQ(outcome.Status, 1);
+}
+
+TEST(BatchPasses, AFileThatChangesCannotBeReadAgain) {
+  const testing::ScratchDirectory dir("sorvane-passes");
+  const auto path = dir / "mail.txt";
+  testing::WriteFileBytes(path, "first text\n");
+  FileInput file(path.string());
+  ASSERT_TRUE(file.Opened() && file.Regular());
+  char buffer[64];
+  ASSERT_EQ(file.Read(buffer), 11u);
+  EXPECT_TRUE(file.Restart());
+  testing::WriteFileBytes(path, "the second, longer text\n");
+  EXPECT_FALSE(file.Unchanged());
+  EXPECT_FALSE(file.Restart());
+}
+
+// Runs the batch on standard input `input` with TMPDIR set to `tmpdir`.
+Outcome ConvertStandardInput(const std::string& input, const std::string& tmpdir) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch({"--convert"}, in, out, err, {});
+  if (saved != nullptr) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  return {out.str(), err.str(), status};
+}
+
+TEST(BatchPasses, LargeStandardInputIsSpooledAndConverted) {
+  const testing::ScratchDirectory dir("sorvane-spool");
+  const Outcome spooled = ConvertStandardInput(Mail, dir.Path().string());
+  EXPECT_EQ(spooled.Err, "");
+  EXPECT_EQ(spooled.Status, 0);
+  EXPECT_EQ(spooled.Out,
+            testing::Repeat(std::string("A line of a paragraph and its end.\n\n"), 40000));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(BatchPasses, NoTemporaryDirectoryIsReported) {
+  const Outcome outcome = ConvertStandardInput(Mail, "/nonexistent/sorvane");
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_EQ(outcome.Err,
+            "sorvane: cannot spool standard input in /nonexistent/sorvane: No such file or "
+            "directory\n");
+  EXPECT_EQ(outcome.Status, 1);
+}
+
+TEST(BatchPasses, NoSpaceForTheSpoolIsReportedAndNothingIsLeft) {
+  const testing::ScratchDirectory dir("sorvane-spool");
+  rlimit saved = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = Mail.size() / 2;  // above the part kept in memory
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Outcome outcome = ConvertStandardInput(Mail, dir.Path().string());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_EQ(outcome.Err, "sorvane: cannot spool standard input in " + dir.Path().string() +
+                             ": File too large\n");
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+}  // namespace
+}  // namespace sorvane
