@@ -54,12 +54,13 @@ class Relay final : public TextSink {
 InputSurvey::InputSurvey(bool measureLines) : measureLines_(measureLines) {}
 
 void InputSurvey::Put(std::u32string_view piece) {
-  if (!sawCr_ && piece.find(Cr) != std::u32string_view::npos) sawCr_ = true;
-  if (!sawLf_ && piece.find(Lf) != std::u32string_view::npos) sawLf_ = true;
+  if (!sawCr_ && FindCharacter(piece, Cr, 0) != Text::npos) sawCr_ = true;
   if (measureLines_) {
     lfBreaks_.Put(piece);
-    crBreaks_.Put(piece);
+    // Only a text without any LF has CR breaks.
+    if (!sawLf_) crBreaks_.Put(piece);
   }
+  if (!sawLf_ && FindCharacter(piece, Lf, 0) != Text::npos) sawLf_ = true;
 }
 
 void InputSurvey::Finish() {

@@ -286,20 +286,28 @@ void LongestLineMeasure::EndLine(std::size_t length) {
 
 void LongestLineMeasure::Put(std::u32string_view piece) {
   const char32_t lineEnd = breaks_ == MeasuredBreaks::CrOnceConverted ? Cr : Lf;
-  for (const char32_t ch : piece) {
-    if (ch == lineEnd) {
-      const std::size_t crs = breaks_ == MeasuredBreaks::AsTheyAre
-                                  ? std::min<std::size_t>(crsBefore_, 1)
-                              : breaks_ == MeasuredBreaks::LfOnceConverted ? crsBefore_
-                                                                           : 0;
-      EndLine(line_ - crs);
-      line_ = 0;
-      crsBefore_ = 0;
-      continue;
-    }
-    ++line_;
-    crsBefore_ = ch == Cr ? crsBefore_ + 1 : 0;
+  // The CRs in a row at the end of `count` characters from `at`, counting those the line held
+  // before them when all of them are CRs.
+  const auto crsAtEnd = [&](std::size_t at, std::size_t count) {
+    std::size_t crs = 0;
+    while (crs < count && piece[at + count - 1 - crs] == Cr) ++crs;
+    return crs == count ? crsBefore_ + crs : crs;
+  };
+  std::size_t at = 0;
+  for (std::size_t end = FindCharacter(piece, lineEnd, at); end != Text::npos;
+       end = FindCharacter(piece, lineEnd, at)) {
+    const std::size_t count = end - at;
+    std::size_t crs = 0;
+    if (breaks_ == MeasuredBreaks::AsTheyAre) crs = std::min<std::size_t>(crsAtEnd(at, count), 1);
+    if (breaks_ == MeasuredBreaks::LfOnceConverted) crs = crsAtEnd(at, count);
+    EndLine(line_ + count - crs);
+    line_ = 0;
+    crsBefore_ = 0;
+    at = end + 1;
   }
+  const std::size_t rest = piece.size() - at;
+  crsBefore_ = crsAtEnd(at, rest);
+  line_ += rest;
 }
 
 void LongestLineMeasure::Finish() {
