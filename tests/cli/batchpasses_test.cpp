@@ -13,6 +13,7 @@
 #include <string>
 
 #include "batch.h"
+#include "commandline.h"
 #include "testfiles.h"
 #include "testtext.h"
 
@@ -51,6 +52,30 @@ class FailingInput final : public BatchInput {
   std::size_t at_ = 0;
 };
 
+// Input in memory handed out `step` bytes at a time, so that every pass gets its text in
+// pieces that end at every place.
+class TrickleInput final : public BatchInput {
+ public:
+  TrickleInput(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override {
+    const std::size_t count = std::min({buffer.size(), step_, bytes_.size() - at_});
+    std::memcpy(buffer.data(), bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+  bool Restart() override {
+    at_ = 0;
+    return true;
+  }
+  bool Unchanged() const override { return true; }
+
+ private:
+  std::string bytes_;
+  std::size_t step_;
+  std::size_t at_ = 0;
+};
+
 struct Outcome {
   std::string Out;
   std::string Err;
@@ -62,6 +87,46 @@ Outcome Convert(BatchInput& input) {
   std::ostringstream err;
   const int status = RunConversion(input, "mail.txt", true, Store(), ByteDecoding(), out, err);
   return {out.str(), err.str(), status};
+}
+
+// Inputs whose conversion depends on characters on both sides of a cut, each with its options.
+TEST(BatchPasses, InputReadInPiecesOfAnySizeConvertsAlike) {
+  struct Row {
+    const char* Options;
+    std::string Input;
+  } rows[] = {
+      {"", "Para one\r\ngoes on.\r\n\r\n> quoted\r\n> > deeper\r\n>\r\n> again\r\n"},
+      {"/p", "> a\r\r\n> b\n\n  * item\n    more\n"},
+      {"/X",
+       "caf=E9 =C3=A9t=\r\n=C3=A9 line=\r\n> quoted=\r\n> next =?UTF-8?Q?Gr=C3=BC?=\r\n "
+       "=?UTF-8?Q?=C3=9Fe?=\r\nContent-Type: text/plain;\r\n charset=koi8-r\r\n\r\n=F0=D2\r\n"},
+      {"/h",
+       "<p>A <b\r\nclass=x>bold</b> &amp; &#233; &eacute;<br>\r\n<ul><li>one<li>two</ul>  \r\n"},
+      {"/XH", "<meta charset=utf-8><p>=C3=A9 caf\xC3\xA9 <i>x</i> &lt; \xE2\x80\x94</p>   "},
+      {"", "\xEF\xBB\xBFutf-8 \xC3\xA9 and a stray \xE9 byte\rCR only\rbreaks\r"},
+      {"", std::string("\xFF\xFE"
+                       "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0",
+                       16)},
+  };
+  for (const Row& row : rows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(DecodeBytes(row.Options)), store);
+    store.Prestring = U">";
+    const auto convert = [&](std::size_t step) {
+      TrickleInput input(row.Input, step);
+      std::ostringstream out;
+      std::ostringstream err;
+      ByteDecoding decoding;
+      decoding.Html = store.DocMode == "H";
+      EXPECT_EQ(RunConversion(input, "in", true, store, decoding, out, err), 0);
+      return out.str();
+    };
+    const std::string whole = convert(SIZE_MAX);
+    for (const std::size_t step :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}}) {
+      EXPECT_EQ(convert(step), whole) << row.Options << " in pieces of " << step;
+    }
+  }
 }
 
 TEST(BatchPasses, AReadErrorAfterTheOutputBeganStopsIt) {
