@@ -36,9 +36,25 @@ Text Page(size_t bytes) {
   return page + U"</body></html>\r\n";
 }
 
-void Render(benchmark::State& state, const Text& page) {
+// A page of the shape that bench/compare.sh makes, with its bare LF line breaks: sections of
+// short paragraphs with inline tags, small lists and tables, a few references.
+Text ComparePage(size_t bytes) {
+  Text page = U"<html><head><title>Benchmark page</title></head><body>\n";
+  for (int n = 1; page.size() < bytes; ++n) {
+    const Text number = DecimalText(n);
+    page += U"<h2>Section " + number + U"</h2>\n<p>This is <b>paragraph</b> number " + number +
+            U" with a <a href=\"page" + number + U".htm\">link</a>,\n" +
+            U"some <i>italic</i> words, caf&eacute; &amp; cr&#232;me and more text that wraps\n"
+            U"over several source lines as pages usually do.</p>\n"
+            U"<ul><li>first item</li><li>second item</li></ul>\n"
+            U"<table><tr><td>cell one</td><td>cell two</td></tr></table><br>\n";
+  }
+  return page + U"</body></html>\n";
+}
+
+void Render(benchmark::State& state, const Text& page, bool tagsShown = true) {
   const CharacterNameTable table = BenchTable();
-  for (auto _ : state) benchmark::DoNotOptimize(HtmlToText(page, true, table));
+  for (auto _ : state) benchmark::DoNotOptimize(HtmlToText(page, tagsShown, table));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(page.size()));
 }
@@ -50,6 +66,10 @@ void BM_HtmlToText30KB(benchmark::State& state) {
 }
 void BM_HtmlToText1MB(benchmark::State& state) {
   Render(state, Page(KiB * KiB));
+}
+// The page of the batch comparison, as `--convert FILE /h` renders it: no markers.
+void BM_HtmlToTextComparePage1MB(benchmark::State& state) {
+  Render(state, ComparePage(KiB * KiB), false);
 }
 // A "<" near the start that no ">" follows: every later line joins its tag text.
 void BM_HtmlToTextUnclosedTag1MB(benchmark::State& state) {
@@ -83,6 +103,7 @@ void BM_ConvertPage30KBWithShippedTable(benchmark::State& state) {
 
 BENCHMARK(BM_HtmlToText30KB);
 BENCHMARK(BM_HtmlToText1MB);
+BENCHMARK(BM_HtmlToTextComparePage1MB);
 BENCHMARK(BM_HtmlToTextUnclosedTag1MB);
 BENCHMARK(BM_LoadShippedTable);
 BENCHMARK(BM_ConvertPage30KBWithShippedTable);

@@ -165,12 +165,19 @@ bool LoadCharacterNames(CharacterNameTable& table,
 }
 
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name) {
+  if (const Text* value = FindCharacterName(table, name)) return *value;
+  return std::nullopt;
+}
+
+const Text* FindCharacterName(const CharacterNameTable& table, std::u32string_view name) {
   // The first of the entries with this name, if there is one.
-  const auto entry = std::lower_bound(
-      table.Index.begin(), table.Index.end(), name,
-      [&names = table.Names](size_t index, const Text& wanted) { return names[index] < wanted; });
-  if (entry == table.Index.end() || table.Names[*entry] != name) return std::nullopt;
-  return table.Values[*entry];
+  const auto entry =
+      std::lower_bound(table.Index.begin(), table.Index.end(), name,
+                       [&names = table.Names](size_t index, std::u32string_view wanted) {
+                         return std::u32string_view(names[index]) < wanted;
+                       });
+  if (entry == table.Index.end() || table.Names[*entry] != name) return nullptr;
+  return &table.Values[*entry];
 }
 
 }  // namespace sorvane

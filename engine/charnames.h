@@ -32,4 +32,7 @@ bool LoadCharacterNames(CharacterNameTable& table, const std::vector<std::string
 // The value of the first entry whose name equals `name` exactly (case-sensitive), if any.
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name);
 
+// The same value where it stands in the table, or null.
+const Text* FindCharacterName(const CharacterNameTable& table, std::u32string_view name);
+
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 // rules replace what it put in place.
 #include "tags.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -22,32 +23,41 @@ constexpr char32_t Quote = U'"';
 
 using View = std::u32string_view;
 
-bool Is(View tag, View text) {
-  return tag == text;
+// The line break of the program, as the rules put it in.
+constexpr View LineBreak = U"\r\n";
+
+// The tests of the tag text against a word of the rules, written as a literal.
+template <size_t N>
+bool Is(View tag, const char32_t (&word)[N]) {
+  return tag == View(word, N - 1);
 }
-bool BeginsWith(View tag, View text) {
-  return tag.substr(0, text.size()) == text;
+template <size_t N>
+bool BeginsWith(View tag, const char32_t (&word)[N]) {
+  return tag.substr(0, N - 1) == View(word, N - 1);
 }
-bool Contains(View tag, View text) {
-  return tag.find(text) != View::npos;
+template <size_t N>
+bool Contains(View tag, const char32_t (&word)[N]) {
+  return tag.find(View(word, N - 1)) != View::npos;
 }
 
-Text Tabs(int count) {
-  return Text(static_cast<size_t>(count), Tab);
+// `r` becomes `parts`, one after another.
+void Set(Text& r, std::initializer_list<View> parts) {
+  r.clear();
+  for (const View part : parts) r += part;
 }
 
 // The text between the first double quote at or after `from` and the next one; without a
 // closing quote, the rest of the tag text. Nothing when no quote follows `from`.
-std::optional<Text> QuotedFrom(View tag, size_t from) {
+std::optional<View> QuotedFrom(View tag, size_t from) {
   const size_t open = tag.find(Quote, from);
   if (open == View::npos) return std::nullopt;
   const size_t close = tag.find(Quote, open + 1);
-  return Text(tag.substr(open + 1, close == View::npos ? View::npos : close - open - 1));
+  return tag.substr(open + 1, close == View::npos ? View::npos : close - open - 1);
 }
 
 // The unquoted value after an attribute name that ends before `from`: blanks, one "=" and
 // blanks are passed over, and the value runs to the next blank or the end of the tag text.
-Text UnquotedFrom(View tag, size_t from) {
+View UnquotedFrom(View tag, size_t from) {
   auto skipBlanks = [&]() {
     while (from < tag.size() && tag[from] == Blank) ++from;
   };
@@ -55,7 +65,7 @@ Text UnquotedFrom(View tag, size_t from) {
   if (from < tag.size() && tag[from] == U'=') ++from;
   skipBlanks();
   const size_t blank = tag.find(Blank, from);
-  return Text(tag.substr(from, blank == View::npos ? View::npos : blank - from));
+  return tag.substr(from, blank == View::npos ? View::npos : blank - from);
 }
 
 // The type of an input field, in capitals; nothing without "type" or a quote after it.
@@ -68,31 +78,30 @@ std::optional<Text> InputType(View tag) {
 }
 
 // The source of an image: quoted after "img src=", else the whole tag text.
-Text ImageSource(View tag) {
-  const auto value = QuotedFrom(tag, tag.find(U"img src="));
-  return value ? *value : Text(tag);
+View ImageSource(View tag) {
+  return QuotedFrom(tag, tag.find(U"img src=")).value_or(tag);
 }
 
 // The target of a link. Unquoted, a plain anchor's target starts at the eighth character of the
 // tag text ("a href=" before it) and ends before the first blank after "href"; where that does
 // not fit the tag, the target is the unquoted value after "href".
-Text LinkTarget(View tag) {
+View LinkTarget(View tag) {
   constexpr size_t PlainAnchorTargetStart = 7;  // after "a href="
   const size_t href = tag.find(U"href");
   const size_t afterName = href + 4;
   if (auto value = QuotedFrom(tag, afterName)) return *value;
   const size_t blank = tag.find(Blank, afterName);
   if (blank == View::npos && tag.size() >= PlainAnchorTargetStart) {
-    return Text(tag.substr(PlainAnchorTargetStart));
+    return tag.substr(PlainAnchorTargetStart);
   }
   if (blank != View::npos && blank >= PlainAnchorTargetStart) {
-    return Text(tag.substr(PlainAnchorTargetStart, blank - PlainAnchorTargetStart));
+    return tag.substr(PlainAnchorTargetStart, blank - PlainAnchorTargetStart);
   }
   return UnquotedFrom(tag, afterName);
 }
 
 // The name of a bookmark: quoted after "name", else the unquoted value after it.
-Text BookmarkName(View tag) {
+View BookmarkName(View tag) {
   const size_t afterName = tag.find(U"name") + 4;
   if (auto value = QuotedFrom(tag, afterName)) return *value;
   return UnquotedFrom(tag, afterName);
@@ -109,110 +118,124 @@ void OpenList(TagRenderState& state, Text marker) {
 
 }  // namespace
 
-RenderedTag RenderTag(const Text& tagText, TagRenderState& state, bool tagsShown) {
-  const View tag = tagText;
-  const Text& crLf = CrLf();
-  RenderedTag out;
+void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out) {
   Text& r = out.Replacement;
+  r.clear();
+  out.Indent = out.EndsLine = false;
 
   // Inside a script element every tag is dropped; its end tag ends the element.
   if (state.InScript) {
     if (BeginsWith(tag, U"/script")) state.InScript = false;
-    return out;
+    return;
   }
   if (BeginsWith(tag, U"script")) {
     if (tagsShown) r = U"{JAVASCRIPT}";
     state.InScript = true;
-    return out;
+    return;
   }
-  if (BeginsWith(tag, U"meta")) return out;
+  if (BeginsWith(tag, U"meta")) return;
   if (BeginsWith(tag, U"input")) {
     if (tagsShown) {
-      if (const auto type = InputType(tag)) r = U"{" + *type + U"-TYPE FORM INPUT}";
+      if (const auto type = InputType(tag)) Set(r, {U"{", *type, U"-TYPE FORM INPUT}"});
     }
-    return out;
+    return;
   }
   if (Is(tag, U"option")) {
-    r = tagsShown ? crLf + U"{FORM OPTION:} " : crLf + U" " + AnsiChar(141) + U" ";
-    return out;
+    if (tagsShown) {
+      Set(r, {LineBreak, U"{FORM OPTION:} "});
+    } else {
+      const char32_t optionMark = AnsiChar(141);
+      Set(r, {LineBreak, U" ", View(&optionMark, 1), U" "});
+    }
+    return;
   }
   if (tagsShown && Is(tag, U"center")) {
     r = U"{CENTER} ";
-    return out;
+    return;
   }
   if (tagsShown && Is(tag, U"/center")) {
     r = U"{END CENTER} ";
-    return out;
+    return;
   }
   // A paragraph, the end of the title and a line break end the line here and indent what
   // follows to the list level.
   if (Is(tag, U"p") || Is(tag, U"/title")) {
-    r = crLf + crLf;
+    Set(r, {LineBreak, LineBreak});
     out.Indent = out.EndsLine = true;
-    return out;
+    return;
   }
   if (Is(tag, U"br")) {
-    r = crLf;
+    r = LineBreak;
     out.Indent = out.EndsLine = true;
-    return out;
+    return;
   }
   if (tagsShown && Is(tag, U"title")) r = U"{TITLE} ";
   // Headings h1 to h9; any other tag beginning with "h" (head, html, hr) goes on.
   if (BeginsWith(tag, U"h")) {
     r.clear();
     if (tag.size() > 1 && IsHeadingDigit(tag[1])) {
-      r = crLf + crLf;
-      if (tagsShown) r += U"{HEADING " + Text(1, tag[1]) + U"} ";
-      return out;
+      Set(r, {LineBreak, LineBreak});
+      if (tagsShown) r.append(U"{HEADING ").append(1, tag[1]).append(U"} ");
+      return;
     }
   }
   if (BeginsWith(tag, U"/h")) {
     r.clear();
     if (tagsShown && tag.size() > 2 && IsHeadingDigit(tag[2])) {
-      r = U" {END HEADING " + Text(1, tag[2]) + U"}" + crLf + crLf;
+      Set(r, {U" {END HEADING ", tag.substr(2, 1), U"}", LineBreak, LineBreak});
     }
-    return out;
+    return;
   }
   if (tagsShown && BeginsWith(tag, U"font")) {
-    r = U" {FONT: " + Text(tag.substr(tag.size() < 5 ? tag.size() : 5)) + U"} ";
-    return out;
+    Set(r, {U" {FONT: ", tag.substr(tag.size() < 5 ? tag.size() : 5), U"} "});
+    return;
   }
   if (tagsShown && Is(tag, U"/font")) {
     r = U" {END FONT} ";
-    return out;
+    return;
   }
   if (BeginsWith(tag, U"ul") || BeginsWith(tag, U"dir") || BeginsWith(tag, U"menu")) {
-    r = crLf;
+    r = LineBreak;
     OpenList(state, Text{AnsiChar(BulletCode), Blank});
     out.Indent = true;
-    return out;
+    return;
   }
   if (BeginsWith(tag, U"ol")) {
-    r = crLf;
+    r = LineBreak;
     OpenList(state, U"#");
     state.ItemNumber = 1;
     out.Indent = true;
-    return out;
+    return;
   }
   if (Is(tag, U"li")) {
-    r = crLf + Tabs(state.ListLevel);
+    r = LineBreak;
+    r.append(static_cast<size_t>(state.ListLevel), Tab);
     if (state.ListMarker == U"#") {
-      r += DecimalText(state.ItemNumber) + U". ";
+      r += DecimalText(state.ItemNumber);
+      r += U". ";
       if (state.ItemNumber < MaxItemNumber) ++state.ItemNumber;
     } else {
       r += state.ListMarker;
     }
-    return out;
+    return;
   }
   if (Is(tag, U"/ol") || Is(tag, U"/ul") || Is(tag, U"/dir") || Is(tag, U"/menu")) {
     r.clear();
     if (state.ListLevel > 0) --state.ListLevel;
   }
   if (Contains(tag, U"img src=")) {
-    r = tagsShown ? U"{IMAGE: " + ImageSource(tag) + U"}" : Text();
-    return out;
+    if (tagsShown) {
+      Set(r, {U"{IMAGE: ", ImageSource(tag), U"}"});
+    } else {
+      r.clear();
+    }
+    return;
   }
-  if (BeginsWith(tag, U"hr")) r = crLf + Text(RuleWidth, U'-') + crLf;
+  if (BeginsWith(tag, U"hr")) {
+    r = LineBreak;
+    r.append(RuleWidth, U'-');
+    r += LineBreak;
+  }
   if (tagsShown) {
     if (Is(tag, U"b")) r = U"{BOLD}";
     if (Is(tag, U"/b")) r = U"{END BOLD}";
@@ -221,31 +244,44 @@ RenderedTag RenderTag(const Text& tagText, TagRenderState& state, bool tagsShown
     if (Is(tag, U"u")) r = U"{UNDERSCORE}";
     if (Is(tag, U"/u")) r = U"{END UNDERSCORE}";
     if (Contains(tag, U"href")) {
-      r = U" {LINK TO: " + LinkTarget(tag) + U"} ";
-      return out;
+      Set(r, {U" {LINK TO: ", LinkTarget(tag), U"} "});
+      return;
     }
     if (Contains(tag, U"name")) {
-      r = U" {BOOKMARK: #" + BookmarkName(tag) + U"} ";
-      return out;
+      Set(r, {U" {BOOKMARK: #", BookmarkName(tag), U"} "});
+      return;
     }
   }
   if (BeginsWith(tag, U"table")) {
-    r = crLf + (tagsShown ? Text(U"{START TABLE}") : Text()) + crLf;
+    Set(r, {LineBreak, tagsShown ? View(U"{START TABLE}") : View(), LineBreak});
     state.TableJustStarted = true;
-    return out;
+    return;
   }
   if (BeginsWith(tag, U"tr")) {
-    r = state.TableJustStarted ? Text() : (tagsShown ? U"{NEW TABLE ROW}" : Text()) + crLf;
+    if (state.TableJustStarted) {
+      r.clear();
+    } else {
+      Set(r, {tagsShown ? View(U"{NEW TABLE ROW}") : View(), LineBreak});
+    }
     state.TableJustStarted = false;
     state.RowJustStarted = true;
-    return out;
+    return;
   }
   if (BeginsWith(tag, U"td")) {
-    r = state.RowJustStarted ? Text() : tagsShown ? Text(U"{NEW TABLE FIELD}") : Text(1, Tab);
+    if (state.RowJustStarted) {
+      r.clear();
+    } else {
+      r = tagsShown ? View(U"{NEW TABLE FIELD}") : View(U"\t");
+    }
     state.RowJustStarted = false;
-    return out;
+    return;
   }
   if (tagsShown && Is(tag, U"/table")) r = U"{END OF TABLE}";
+}
+
+RenderedTag RenderTag(View tag, TagRenderState& state, bool tagsShown) {
+  RenderedTag out;
+  RenderTag(tag, state, tagsShown, out);
   return out;
 }
 

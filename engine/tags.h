@@ -1,6 +1,8 @@
 // What one HTML tag becomes in the plain text of an HTML-mode conversion.
 #pragma once
 
+#include <string_view>
+
 #include "text.h"
 
 namespace sorvane {
@@ -21,7 +23,11 @@ struct RenderedTag {
   bool EndsLine = false;  // the line gets no separator blank
 };
 
-// `tagText` is the text between "<" and ">", already in lower case.
-RenderedTag RenderTag(const Text& tagText, TagRenderState& state, bool tagsShown);
+// `tag` is the text between "<" and ">", already in lower case. `out` is filled afresh; the
+// room its replacement already has is used again.
+void RenderTag(std::u32string_view tag, TagRenderState& state, bool tagsShown, RenderedTag& out);
+
+// The same, into a new RenderedTag.
+RenderedTag RenderTag(std::u32string_view tag, TagRenderState& state, bool tagsShown);
 
 }  // namespace sorvane

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace sorvane {
 namespace {
@@ -131,6 +133,18 @@ bool IsCapital(char32_t ch) {
 
 Text InLowerCase(std::u32string_view text) {
   return MapCodePage(text, Cases.lower);
+}
+
+bool IsInLowerCase(std::u32string_view text) {
+  for (const char32_t ch : text) {
+    if (ch < 128) {
+      if (ch >= U'A' && ch <= U'Z') return false;
+    } else if (const int code = AnsiCode(ch);
+               code >= 0 && Cases.lower[static_cast<size_t>(code)] != ch) {
+      return false;
+    }
+  }
+  return true;
 }
 
 Text InUpperCase(std::u32string_view text) {
@@ -294,17 +308,19 @@ Text DecimalText(long long value) {
 }
 
 size_t FindCharacter(std::u32string_view text, char32_t ch, size_t from) {
-  // Characters compared together: without an early exit inside a block, the compiler compares
-  // them in vector registers.
-  constexpr size_t Block = 16;
-  size_t i = from;
-  for (; i < text.size() && text.size() - i >= Block; i += Block) {
-    bool found = false;
-    for (size_t k = 0; k < Block; ++k) found |= text[i + k] == ch;
-    if (found) break;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] == ch) return i;
+  // The C library's memchr, which looks at many bytes at a time, finds the bytes that hold the
+  // low eight bits of a character; a hit in that place of a character equal to `ch` is the one.
+  constexpr size_t Width = sizeof(char32_t);
+  constexpr size_t LowByte = std::endian::native == std::endian::little ? 0 : Width - 1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t end = text.size() * Width;
+  const int low = static_cast<int>(ch & 0xFF);
+  for (size_t at = from * Width + LowByte; at < end;) {
+    const void* hit = std::memchr(bytes + at, low, end - at);
+    if (hit == nullptr) break;
+    const auto byte = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
+    if (byte % Width == LowByte && text[byte / Width] == ch) return byte / Width;
+    at = byte + 1;
   }
   return Text::npos;
 }

@@ -58,6 +58,9 @@ bool IsCapital(char32_t ch);
 // letter; every other character stays.
 Text InLowerCase(std::u32string_view text);
 
+// Whether InLowerCase leaves `text` as it is.
+bool IsInLowerCase(std::u32string_view text);
+
 // The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
 Text InUpperCase(std::u32string_view text);
 

@@ -47,15 +47,18 @@ TEST(Encode, LongTextsAgreeWithCharacterByCharacter) {
   }
 }
 
+// Also among characters that hold the bytes of a line feed in other places than it does.
 TEST(FindCharacter, FindsWhatFindFindsFromEveryPosition) {
-  for (size_t length = 0; length <= 40; ++length) {
-    for (size_t at = 0; at <= length; ++at) {
-      Text text(length, U'a');
-      if (at < length) text[at] = Lf;
-      if (length > 20) text[length - 1] = Lf;  // a second one behind it
-      for (size_t from = 0; from <= length + 1; ++from) {
-        ASSERT_EQ(FindCharacter(text, Lf, from), text.find(Lf, from))
-            << "length " << length << " at " << at << " from " << from;
+  for (const char32_t filler : {U'a', U'\u0A0A', U'\u010A', U'\U000A0A0A'}) {
+    for (size_t length = 0; length <= 40; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        Text text(length, filler);
+        if (at < length) text[at] = Lf;
+        if (length > 20) text[length - 1] = Lf;  // a second one behind it
+        for (size_t from = 0; from <= length + 1; ++from) {
+          ASSERT_EQ(FindCharacter(text, Lf, from), text.find(Lf, from))
+              << "length " << length << " at " << at << " from " << from;
+        }
       }
     }
   }

@@ -1,10 +1,17 @@
-// The HTML scanner: whole pages through HtmlToText, from the case files html.txt and pages.txt.
+// The HTML scanner: whole pages through HtmlToText, from the case files html.txt and pages.txt,
+// and the same pages fed to the pass in pieces.
 #include "html.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
 #include "casefile.h"
 #include "testfiles.h"
+#include "testpieces.h"
 #include "testtext.h"
 
 namespace sorvane {
@@ -24,9 +31,18 @@ const CharacterNameTable& SmallTable() {
   return table;
 }
 
+const CharacterNameTable& TableFor(const Case& c) {
+  return c.Setting("Table") == U"small" ? SmallTable() : ShippedTable();
+}
+
 Text Convert(const Case& c, const Text& source) {
-  const auto& table = c.Setting("Table") == U"small" ? SmallTable() : ShippedTable();
-  return Visible(HtmlToText(source, c.Setting("ShowTagsOption") == U"y", table));
+  return Visible(HtmlToText(source, c.Setting("ShowTagsOption") == U"y", TableFor(c)));
+}
+
+testing::ChainFactory Scanner(bool tagsShown, const CharacterNameTable& table) {
+  return [tagsShown, &table](TextSink& out) {
+    return std::make_unique<HtmlPass>(tagsShown, table, out);
+  };
 }
 
 const bool Registered = [] {
@@ -40,6 +56,47 @@ const bool Registered = [] {
 TEST(Html, PagesWithBareLineFeedsGiveTheSameText) {
   for (const Case& c : testing::ReadCaseFile("pages.txt")) {
     EXPECT_EQ(testing::Mark(Convert(c, CrLfToLf(c.Input))), testing::Mark(c.Expected)) << c.Title;
+  }
+}
+
+// Wherever the pieces end, the pass gives the whole page's text: every case of both files, the
+// pages also with bare LF line breaks.
+TEST(Html, CasesGiveTheSameTextWhereverThePiecesEnd) {
+  for (const char* file : {"html.txt", "pages.txt"}) {
+    for (const Case& c : testing::ReadCaseFile(file)) {
+      const auto scanner = Scanner(c.Setting("ShowTagsOption") == U"y", TableFor(c));
+      EXPECT_EQ(testing::FirstDifferingCut(scanner, c.Input), std::u32string_view::npos)
+          << file << ": " << c.Title;
+      if (std::string_view(file) == "pages.txt") {
+        EXPECT_EQ(testing::FirstDifferingCut(scanner, CrLfToLf(c.Input)), std::u32string_view::npos)
+            << file << " with LF breaks: " << c.Title;
+      }
+    }
+  }
+}
+
+// The places where a cut matters, each cut at every position: the page's text, and the same
+// text from any pieces.
+TEST(Html, CutsInsideTagsReferencesAndBreaks) {
+  const std::vector<std::tuple<Text, bool, Text>> cases = {
+      {U"a<br>b", false, U"a\r\nb"},                                    // a tag
+      {U"see <a\r\nhref=\"x\">it</a>", true, U"see  {LINK TO: x} it"},  // a tag over two lines
+      {U"<b\n\n<i\nx>y", true, U"y"},          // a tag over lines, another "<" inside it
+      {U"a <b\r\nc", false, U"a <b c"},        // a "<" that no ">" follows
+      {U"x &amp; y", false, U"x & y"},         // a named reference
+      {U"&#233;&#8217;", false, U"é’"},        // numeric references
+      {U"one\r\ntwo\r\n", false, U"one two"},  // CR LF breaks
+      {U"end  \r\n  \r\n   ", false, U"end"},  // blanks at the end
+      {U"a&#32;&#32;\r\n&#32;", false, U"a"},  // blanks from references at the end
+      {U"a<br>&#13;", false, U"a\r\n"},        // a CR at the very end
+      {U"a&#13;&#32;", false, U"a\r"},         // a CR with a blank after it
+      {U"a&#32;&#13;b", false, U"a \rb"},      // blanks and a CR that text follows
+  };
+  for (const auto& [page, tagsShown, expected] : cases) {
+    EXPECT_EQ(HtmlToText(page, tagsShown, ShippedTable()), expected) << testing::Mark(page);
+    EXPECT_EQ(testing::FirstDifferingCut(Scanner(tagsShown, ShippedTable()), page),
+              std::u32string_view::npos)
+        << testing::Mark(page);
   }
 }
 
