@@ -94,8 +94,7 @@ FileConversion::FileConversion(const Store& store, const InputSurvey& survey,
                                TextSink& out) {
   if (store.DocMode == "H") {
     chain_.AddInFront(out, [&](TextSink& next) {
-      return Whole([&](Text& text) { text = HtmlToText(text, store.ShowTagsOption == "y", table); },
-                   next);
+      return std::make_unique<HtmlPass>(store.ShowTagsOption == "y", table, next);
     });
   } else {
     chain_.AddInFront(out, [&](TextSink& next) {
