@@ -402,6 +402,7 @@ void ReflowPass::Finish() {
 
 void Reflow(Text& text, const Store& store) {
   TextCollector result;
+  result.text.reserve(text.size());  // the reflow never lengthens a text
   ReflowPass pass(store, LongestLine(text), result);
   FeedWhole(text, pass);
   text = std::move(result.text);
