@@ -57,10 +57,6 @@ constexpr const char* Usage =
 // Bytes read at a time.
 constexpr std::size_t ReadLength = std::size_t{1} << 16;
 
-// The bytes the first pass reads before the decoding is chosen: a byte-order mark and the
-// part of a page where it declares its charset.
-constexpr std::size_t HeadLength = 1024 + 4;
-
 // Takes a leading "--encoding NAME" or "--encoding=NAME" off `args` into `encoding`. False when
 // the option is there without a name.
 bool TakeEncodingOption(std::vector<std::string>& args, std::string& encoding) {
@@ -89,26 +85,6 @@ std::string PrintableLabel(std::string_view label) {
   }
   return EncodeUtf8(text);
 }
-
-// TEMPORARY stand-ins until the decoder fed in pieces lands.
-struct DecodingChoice {
-  ByteDecoding Decoding;
-  std::string UnknownCharset;
-};
-DecodingChoice ChooseDecoding(std::string_view head, bool, const ByteDecoding& decoding) {
-  return {decoding, DecodeFileBytes(head, decoding).UnknownCharset};
-}
-class ByteDecoderPass {
- public:
-  ByteDecoderPass(const DecodingChoice& choice, TextSink& next) : choice_(choice), next_(next) {}
-  void Put(std::string_view bytes) { bytes_.append(bytes); }
-  void Finish() { FeedWhole(DecodeFileBytes(bytes_, choice_.Decoding).Content, next_); }
-
- private:
-  DecodingChoice choice_;
-  TextSink& next_;
-  std::string bytes_;
-};
 
 // The store a batch run starts from: the defaults, the letters, and the prestring box's text.
 Store BatchStore(const CommandLine& commandLine, const std::vector<std::string>& dataDirectories) {
@@ -167,13 +143,13 @@ class Conversion {
   bool SurveyPass(TextSink& survey) {
     std::string head;
     bool ended = false;
-    while (head.size() < HeadLength && !ended) {
+    while (head.size() < DecidingLength && !ended) {
       const std::optional<std::size_t> count = input_.Read(buffer_);
       if (!count) return false;
       head.append(buffer_.data(), *count);
       ended = *count == 0;
     }
-    choice_ = ChooseDecoding(head, ended, decoding_);
+    choice_ = ChooseDecoding(std::string_view(head).substr(0, DecidingLength), decoding_);
     if (!choice_.UnknownCharset.empty()) {
       err_ << "Sorvane: unknown charset " << PrintableLabel(choice_.UnknownCharset)
            << " declared; read as UTF-8\n";

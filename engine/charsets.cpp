@@ -74,10 +74,6 @@ constexpr std::array<std::string_view, 11> UsAsciiNames = {
 constexpr const char* DecodedForm =
     std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 
-// The longest byte sequence that one character takes in the table's encodings (four in GB18030
-// and UTF-8), with room for an ISO-2022 escape sequence before it.
-constexpr size_t MaxSequenceLength = 8;
-
 // iconv_open's own value for a conversion it cannot open.
 const iconv_t NoConversion =
     reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's failure value
@@ -244,27 +240,39 @@ size_t Charset::AppendInvalidUnit(std::string_view bytes, Text& out) const {
 Text Charset::Decode(std::string_view bytes) {
   Text out;
   out.reserve(bytes.size());
+  if (known_) Reset();
+  DecodePiece(bytes, false, out);
+  return out;
+}
+
+size_t Charset::DecodePiece(std::string_view bytes, bool more, Text& out) {
   if (!known_) {
-    while (!bytes.empty()) bytes.remove_prefix(AppendInvalidUnit(bytes, out));
-    return out;
+    for (size_t at = 0; at < bytes.size();) at += AppendInvalidUnit(bytes.substr(at), out);
+    return bytes.size();
   }
   if (IsSingleByte()) {
+    const size_t start = out.size();
+    out.resize(start + bytes.size());
+    char32_t* next = out.data() + start;
     for (const char byte : bytes) {
       const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
-      out.push_back(ch != InvalidByte ? ch : AnsiChar(static_cast<unsigned char>(byte)));
+      *next++ = ch != InvalidByte ? ch : AnsiChar(static_cast<unsigned char>(byte));
     }
-    return out;
+    return bytes.size();
   }
-  Reset();
-  while (!bytes.empty()) {
-    bytes.remove_prefix(Convert(bytes, out).Taken);
-    if (bytes.empty()) break;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const Converted converted = Convert(bytes.substr(at), out);
+    at += converted.Taken;
+    if (at == bytes.size()) break;
+    // A character that the piece ends inside is read with the next piece.
+    if (more && converted.Incomplete && bytes.size() - at <= MaxSequenceLength) return at;
     // what the conversion holds back came before the invalid unit
     Finish(out);
-    bytes.remove_prefix(AppendInvalidUnit(bytes, out));
+    at += AppendInvalidUnit(bytes.substr(at), out);
   }
-  Finish(out);
-  return out;
+  if (!more) Finish(out);
+  return at;
 }
 
 std::optional<Text> Charset::DecodeValid(std::string_view bytes) {

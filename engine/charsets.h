@@ -72,6 +72,18 @@ class Charset {
   // known reads every byte that way.
   Text Decode(std::string_view bytes);
 
+  // Bytes that come in pieces, the conversion's state kept from one piece to the next: the
+  // characters of `bytes` are appended to `out` as Decode reads them, and the count of bytes read
+  // is returned. With `more` (the text goes on in a next piece), a character that `bytes` ends
+  // inside is left unread, to be given again at the front of the next piece: at most
+  // MaxSequenceLength bytes. Without `more`, `bytes` ends the text: every byte is read, what the
+  // conversion holds back is appended, and the next call begins a text afresh.
+  size_t DecodePiece(std::string_view bytes, bool more, Text& out);
+
+  // The longest byte sequence that one character takes in the table's encodings (four in
+  // GB18030 and UTF-8), with room for an ISO-2022 escape sequence before it.
+  static constexpr size_t MaxSequenceLength = 8;
+
   // `bytes` as text when every byte is part of a character of the charset; none otherwise, and
   // always none for a charset that is not known.
   std::optional<Text> DecodeValid(std::string_view bytes);

@@ -29,8 +29,8 @@ std::unique_ptr<TextSink> Whole(Run run, TextSink& next) {
   return std::make_unique<WholeTextPass<Run>>(run, next);
 }
 
-std::unique_ptr<TextSink> LineBreaks(const LineBreakForm&, TextSink& next) {
-  return Whole([](Text& text) { NormaliseLineBreaks(text, SIZE_MAX); }, next);
+std::unique_ptr<TextSink> LineBreaks(const LineBreakForm& form, TextSink& next) {
+  return std::make_unique<LineBreakPass>(form, next);
 }
 
 std::unique_ptr<TextSink> HexCodes(const Store& store, TextSink& next) {
@@ -54,6 +54,7 @@ class Relay final : public TextSink {
 InputSurvey::InputSurvey(bool measureLines) : measureLines_(measureLines) {}
 
 void InputSurvey::Put(std::u32string_view piece) {
+  breaks_.Put(piece);
   if (!sawCr_ && FindCharacter(piece, Cr, 0) != Text::npos) sawCr_ = true;
   if (measureLines_) {
     lfBreaks_.Put(piece);
@@ -64,12 +65,9 @@ void InputSurvey::Put(std::u32string_view piece) {
 }
 
 void InputSurvey::Finish() {
+  breaks_.Finish();
   lfBreaks_.Finish();
   crBreaks_.Finish();
-}
-
-LineBreakForm InputSurvey::Form() const {
-  return {};
 }
 
 std::size_t InputSurvey::LongestLine() const {

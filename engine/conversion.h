@@ -15,9 +15,6 @@
 
 namespace sorvane {
 
-// TEMPORARY stand-in until the line-break survey lands.
-struct LineBreakForm {};
-
 // A first pass over a file's text: how its line breaks are to be converted and, with
 // `measureLines`, its longest line once they are (hex codes left as they are).
 class InputSurvey final : public TextSink {
@@ -29,11 +26,12 @@ class InputSurvey final : public TextSink {
   // Whether the line breaks are converted at all: a text without any CR has LF breaks or
   // none, and is left as it is, whatever its hex codes make of a bare LF.
   bool ConvertsBreaks() const { return sawCr_; }
-  LineBreakForm Form() const;
+  LineBreakForm Form() const { return breaks_.Form(); }
   std::size_t LongestLine() const;
 
  private:
   bool measureLines_;
+  LineBreakSurvey breaks_;
   bool sawCr_ = false;
   bool sawLf_ = false;
   LongestLineMeasure lfBreaks_{MeasuredBreaks::LfOnceConverted};

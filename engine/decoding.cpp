@@ -2,8 +2,10 @@
 // and UTF-8 with Windows-1252 for every byte outside a well-formed sequence.
 #include "decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
+#include <utility>
 
 #include "charsets.h"
 
@@ -24,16 +26,11 @@ constexpr std::array<ByteOrderMark, 5> ByteOrderMarks = {{
     {std::string_view("\xFE\xFF", 2), "utf-16be"},
 }};
 
-// A page declares its charset within this many bytes, as browsers look for it.
-constexpr size_t DeclarationWindow = 1024;
-
 constexpr std::string_view MetaOpening = "<meta";
 
-Text DecodeIn(Charset& charset, std::string_view bytes) {
-  // The program's own UTF-8 reader is the one every other text goes through.
-  if (charset.Encoding() == "utf-8") return DecodeUtf8(bytes);
-  return charset.Decode(bytes);
-}
+// The bytes decoded at a time: a slice's text stays in the processor's cache on its way to the
+// next pass.
+constexpr size_t SliceLength = 16 * 1024;
 
 // The ASCII white space of HTML.
 constexpr const char* Blanks = " \t\n\f\r";
@@ -107,7 +104,7 @@ struct Attribute {
 // cuts off ends the search.
 class DeclarationScan {
  public:
-  explicit DeclarationScan(std::string_view bytes) : text_(bytes.substr(0, DeclarationWindow)) {}
+  explicit DeclarationScan(std::string_view bytes) : text_(bytes.substr(0, DecidingLength)) {}
 
   DeclaredCharset Run() {
     DeclaredCharset declared;
@@ -269,26 +266,88 @@ DeclaredCharset FindDeclaredCharset(std::string_view bytes) {
   return DeclarationScan(bytes).Run();
 }
 
-DecodedBytes DecodeFileBytes(std::string_view bytes, const ByteDecoding& decoding) {
+DecodingChoice ChooseDecoding(std::string_view head, const ByteDecoding& decoding) {
   for (const ByteOrderMark& mark : ByteOrderMarks) {
-    if (bytes.substr(0, mark.Bytes.size()) != mark.Bytes) continue;
-    Charset charset(mark.Label);
-    return {DecodeIn(charset, bytes.substr(mark.Bytes.size())), {}};
-  }
-  if (!decoding.ForcedCharset.empty()) {
-    Charset forced(decoding.ForcedCharset);
-    if (forced.Known()) return {DecodeIn(forced, bytes), {}};
-  }
-  if (decoding.Html) {
-    const DeclaredCharset declared = FindDeclaredCharset(bytes);
-    if (declared.Label) {
-      Charset charset(*declared.Label);
-      if (charset.UnitLength() == 1) return {DecodeIn(charset, bytes), {}};
-    } else if (!declared.FirstUnknown.empty()) {
-      return {DecodeUtf8(bytes), declared.FirstUnknown};
+    if (head.substr(0, mark.Bytes.size()) == mark.Bytes) {
+      return {mark.Bytes.size(), std::string(mark.Label), {}};
     }
   }
-  return {DecodeUtf8(bytes), {}};
+  if (!decoding.ForcedCharset.empty() && Charset(decoding.ForcedCharset).Known()) {
+    return {0, decoding.ForcedCharset, {}};
+  }
+  if (decoding.Html) {
+    DeclaredCharset declared = FindDeclaredCharset(head);
+    if (declared.Label) {
+      if (Charset(*declared.Label).UnitLength() == 1) return {0, std::move(*declared.Label), {}};
+    } else if (!declared.FirstUnknown.empty()) {
+      return {0, "utf-8", std::move(declared.FirstUnknown)};
+    }
+  }
+  return {};
+}
+
+ByteDecoderPass::ByteDecoderPass(const DecodingChoice& choice, TextSink& next)
+    : next_(next),
+      charset_(choice.Label),
+      ownUtf8_(charset_.Encoding() == "utf-8"),
+      markLeft_(choice.MarkLength) {}
+
+void ByteDecoderPass::Put(std::string_view bytes) {
+  const size_t mark = std::min(markLeft_, bytes.size());
+  bytes.remove_prefix(mark);
+  markLeft_ -= mark;
+  while (!bytes.empty()) {
+    DecodeSlice(bytes.substr(0, SliceLength));
+    bytes.remove_prefix(std::min(bytes.size(), SliceLength));
+    HandOn();
+  }
+}
+
+void ByteDecoderPass::Finish() {
+  DecodeFront(held_, false);
+  held_.clear();
+  HandOn();
+  next_.Finish();
+}
+
+void ByteDecoderPass::DecodeSlice(std::string_view bytes) {
+  // A character that the last piece ended inside is read with the first bytes of this one.
+  while (!held_.empty() && !bytes.empty()) {
+    const size_t held = held_.size();
+    const size_t added = std::min(bytes.size(), Charset::MaxSequenceLength);
+    held_.append(bytes.substr(0, added));
+    const size_t read = DecodeFront(held_, true);
+    if (read >= held) {
+      // what is left of the added bytes is read from the slice itself
+      bytes.remove_prefix(read - held);
+      held_.clear();
+    } else {
+      held_.erase(0, read);
+      bytes.remove_prefix(added);
+    }
+  }
+  if (!bytes.empty()) held_.assign(bytes.substr(DecodeFront(bytes, true)));
+}
+
+size_t ByteDecoderPass::DecodeFront(std::string_view bytes, bool more) {
+  return ownUtf8_ ? DecodeUtf8Piece(bytes, more, decoded_)
+                  : charset_.DecodePiece(bytes, more, decoded_);
+}
+
+void ByteDecoderPass::HandOn() {
+  if (decoded_.empty()) return;
+  next_.Put(decoded_);
+  decoded_.clear();
+}
+
+DecodedBytes DecodeFileBytes(std::string_view bytes, const ByteDecoding& decoding) {
+  DecodingChoice choice = ChooseDecoding(bytes.substr(0, DecidingLength), decoding);
+  TextCollector collector;
+  collector.text.reserve(bytes.size());
+  ByteDecoderPass pass(choice, collector);
+  pass.Put(bytes);
+  pass.Finish();
+  return {std::move(collector.text), std::move(choice.UnknownCharset)};
 }
 
 }  // namespace sorvane

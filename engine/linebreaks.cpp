@@ -1,59 +1,11 @@
 // Line-break conversion after reading a file. A file whose lines end in CR LF is taken as it
-// is; a file that breaks its lines with LF or with CR alone gets CR LF breaks.
+// is; a file that breaks its lines with LF or with CR alone gets CR LF breaks. Runs of CRs before
+// an LF become one CR; a run with no LF behind it is a row of empty lines in a CR-only file and
+// stays.
 #include "linebreaks.h"
 
 namespace sorvane {
 namespace {
-
-// Reduces every run of two or more CRs that an LF follows to one CR (CR CR LF becomes CR LF).
-// A run with no LF behind it is a row of empty lines in a CR-only file and stays.
-bool ReduceCrRunsBeforeLf(Text& text) {
-  // Every such run ends in CR CR LF.
-  if (text.find(U"\r\r\n") == Text::npos) return false;
-  Text out;
-  out.reserve(text.size());
-  bool reduced = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != Cr) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && text[end] == Cr) ++end;
-    const size_t run = end - i;
-    if (run >= 2 && end < text.size() && text[end] == Lf) {
-      out.push_back(Cr);
-      reduced = true;
-    } else {
-      out.append(run, Cr);
-    }
-    i = end;
-  }
-  if (reduced) text.swap(out);
-  return reduced;
-}
-
-// Every occurrence of `newline` that is not already part of a CR LF becomes CR LF.
-void ReplaceNewlines(Text& text, char32_t newline) {
-  const auto isBare = [&text, newline](size_t i) {
-    if (text[i] != newline) return false;
-    return newline == Lf ? i == 0 || text[i - 1] != Cr : i + 1 == text.size() || text[i + 1] != Lf;
-  };
-  size_t bare = 0;
-  for (size_t i = 0; i < text.size(); ++i) bare += isBare(i) ? 1u : 0u;
-  Text out(text.size() + bare, U'\0');
-  char32_t* next = out.data();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (isBare(i)) {
-      *next++ = Cr;
-      *next++ = Lf;
-    } else {
-      *next++ = text[i];
-    }
-  }
-  text.swap(out);
-}
 
 Text NonPcFormatIntro(const std::string& docMode) {
   return U"This is a non-PC format " + Text(docMode.empty() ? U".TXT" : U".HTM") + U" file." +
@@ -63,24 +15,149 @@ Text NonPcFormatIntro(const std::string& docMode) {
 }  // namespace
 
 LineBreakReport NormaliseLineBreaks(Text& text, size_t maxLength) {
-  LineBreakReport report;
-  report.MultipleCr = ReduceCrRunsBeforeLf(text);
-
-  // A CR LF anywhere but in the last two places of the text makes it a PC file.
-  const size_t firstCrLf = text.find(CrLf());
-  if (firstCrLf != Text::npos && firstCrLf + 2 < text.size()) return report;
-
-  const char32_t newline = text.find(Lf) != Text::npos ? Lf : text.find(Cr) != Text::npos ? Cr : 0;
-  if (newline == 0) return report;
-  // A text whose only break is a final CR LF has nothing to convert and nothing to report.
-  if (newline == Lf && firstCrLf != Text::npos && text.find(Lf) == firstCrLf + 1 &&
-      text.find(Lf, firstCrLf + 2) == Text::npos) {
-    return report;
+  LineBreakSurvey survey;
+  FeedWhole(text, survey);
+  LineBreakReport report = survey.Report();
+  if (report.MultipleCr || report.NewlineCode != 0) {
+    TextCollector converted;
+    converted.text.reserve(text.size() + survey.MostAdded());
+    LineBreakPass pass(survey.Form(), converted);
+    FeedWhole(text, pass);
+    text.swap(converted.text);
   }
-  report.NewlineCode = static_cast<int>(newline);
-  ReplaceNewlines(text, newline);
-  report.TooLong = text.size() > maxLength;
+  report.TooLong = report.NewlineCode != 0 && text.size() > maxLength;
   return report;
+}
+
+void LineBreakSurvey::Put(std::u32string_view piece) {
+  size_t at = 0;
+  // Once the text is known to be in PC format with runs of CRs, nothing more can change.
+  while (at < piece.size() && !(pcFormat_ && multipleCr_)) {
+    const size_t found = FindLineBreakCharacter(piece, at);
+    if (found != at) {
+      // characters that are no line break, up to the next one or the end of the piece
+      pcFormat_ |= afterCrLf_;
+      afterCrLf_ = false;
+      crRun_ = 0;
+      if (found == Text::npos) break;
+    }
+    // the line breaks from here on, as many as there are in a row
+    for (at = found; at < piece.size() && (piece[at] == Cr || piece[at] == Lf); ++at) {
+      pcFormat_ |= afterCrLf_;
+      if (piece[at] == Cr) {
+        ++crRun_;
+        ++crs_;
+        afterCrLf_ = false;
+      } else {
+        ++lfs_;
+        multipleCr_ |= crRun_ >= 2;
+        afterCrLf_ = crRun_ > 0;
+        crRun_ = 0;
+      }
+    }
+  }
+}
+
+LineBreakForm LineBreakSurvey::Form() const {
+  if (pcFormat_) return {};
+  // A text whose only break is a final CR LF has nothing to convert and nothing to report.
+  if (lfs_ > 0) return {lfs_ == 1 && afterCrLf_ ? char32_t{0} : Lf};
+  return {crs_ > 0 ? Cr : char32_t{0}};
+}
+
+LineBreakReport LineBreakSurvey::Report() const {
+  LineBreakReport report;
+  report.MultipleCr = multipleCr_;
+  report.NewlineCode = static_cast<int>(Form().Converted);
+  return report;
+}
+
+size_t LineBreakSurvey::MostAdded() const {
+  const char32_t converted = Form().Converted;
+  return converted == Lf ? lfs_ : converted == Cr ? crs_ : 0;
+}
+
+void LineBreakPass::AppendCrRun(size_t crs, bool beforeLf) {
+  if (beforeLf) {
+    out_.push_back(Cr);  // a run of CRs before an LF is one CR
+  } else if (form_.Converted == Cr) {
+    for (size_t i = 0; i < crs; ++i) out_ += CrLf();
+  } else {
+    out_.append(crs, Cr);
+  }
+}
+
+// The converted characters that the pass collects before it hands them on: enough to make the
+// handing on cheap, few enough to stay in the processor's cache.
+constexpr size_t HandOnLength = 16 * 1024;
+
+void LineBreakPass::HandOnOut() {
+  if (!out_.empty()) next_.Put(out_);
+  out_.clear();
+}
+
+void LineBreakPass::Put(std::u32string_view piece) {
+  // The piece from `copied` to `end` is still to go on; what changes in it is copied to `out_`
+  // with its changes, and the rest is handed on as it is. Line breaks are looked for from `at`.
+  size_t copied = 0;
+  size_t end = piece.size();
+  size_t at = 0;
+  if (heldCrs_ > 0) {
+    // The run of CRs that the last piece ended in goes on here, or ends.
+    while (copied < piece.size() && piece[copied] == Cr) ++copied;
+    heldCrs_ += copied;
+    if (copied == piece.size()) return;
+    const bool beforeLf = piece[copied] == Lf;
+    AppendCrRun(heldCrs_, beforeLf);
+    heldCrs_ = 0;
+    HandOnOut();
+    at = beforeLf ? copied + 1 : copied;
+  }
+  const auto copyUpTo = [&](size_t upTo) { out_.append(piece.substr(copied, upTo - copied)); };
+  for (;;) {
+    const size_t found = FindLineBreakCharacter(piece, at);
+    if (found == Text::npos) break;
+    if (piece[found] == Lf) {
+      // An LF with a CR before it is passed over with that CR's run: this one has none.
+      if (form_.Converted == Lf) {
+        copyUpTo(found);
+        out_.push_back(Cr);
+        copied = found;
+        if (out_.size() >= HandOnLength) HandOnOut();
+      }
+      at = found + 1;
+      continue;
+    }
+    size_t runEnd = found;
+    while (runEnd < piece.size() && piece[runEnd] == Cr) ++runEnd;
+    if (runEnd == piece.size()) {
+      // what the run becomes is known only with the next piece
+      heldCrs_ = runEnd - found;
+      end = found;
+      break;
+    }
+    const bool beforeLf = piece[runEnd] == Lf;
+    if (beforeLf ? runEnd - found > 1 : form_.Converted == Cr) {
+      copyUpTo(found);
+      AppendCrRun(runEnd - found, beforeLf);
+      copied = runEnd;
+      if (out_.size() >= HandOnLength) HandOnOut();
+    }
+    at = beforeLf ? runEnd + 1 : runEnd;
+  }
+  if (out_.empty()) {
+    if (end > copied) next_.Put(piece.substr(copied, end - copied));
+    return;
+  }
+  copyUpTo(end);
+  HandOnOut();
+}
+
+void LineBreakPass::Finish() {
+  if (heldCrs_ > 0) AppendCrRun(heldCrs_, false);
+  heldCrs_ = 0;
+  HandOnOut();
+  next_.Finish();
 }
 
 std::vector<Text> LineBreakNotices(const LineBreakReport& report, const std::string& docMode) {

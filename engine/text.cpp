@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace sorvane {
@@ -69,6 +70,29 @@ Text MapCodePage(std::u32string_view text, const std::array<char32_t, CodePageSi
     if (const int code = AnsiCode(ch); code >= 0) ch = mapping[static_cast<size_t>(code)];
   }
   return out;
+}
+
+// The length of the sequence that the byte `lead` begins, as its high bits give it: 1 for a byte
+// that begins none.
+constexpr size_t LeadSequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+// Bytes looked at together by the decoder's fast path.
+constexpr size_t AsciiWord = sizeof(std::uint64_t);
+
+// How many of the AsciiWord bytes at `word` are ASCII before the first that is not.
+size_t LeadingAscii(const char* word) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, word, sizeof value);
+  const std::uint64_t high = value & 0x8080808080808080U;
+  if (high == 0) return AsciiWord;
+  const int zeros =
+      std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
+  return static_cast<size_t>(zeros) / 8;
 }
 
 // Utf8SequenceAt for a lead byte of 0x80 or above.
@@ -161,19 +185,57 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-Text DecodeUtf8(std::string_view bytes) {
-  Text text(bytes.size(), U'\0');
-  char32_t* out = text.data();
-  for (size_t i = 0; i < bytes.size(); ++out) {
-    const size_t length = Utf8SequenceAt(bytes, i, *out);
-    if (length == 0) {
-      *out = AnsiChar(static_cast<unsigned char>(bytes[i]));
-      ++i;
-    } else {
-      i += length;
+size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out) {
+  const size_t start = out.size();
+  out.resize(start + bytes.size());
+  // Never more characters than bytes: `next` stays at or before the place of byte `i`.
+  char32_t* next = out.data() + start;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    // Most text is ASCII: a run of it is copied a word at a time, up to the first byte that is
+    // not ASCII.
+    if (bytes.size() - i >= AsciiWord) {
+      const size_t ascii = LeadingAscii(bytes.data() + i);
+      for (size_t k = 0; k < AsciiWord; ++k) next[k] = static_cast<unsigned char>(bytes[i + k]);
+      next += ascii;
+      i += ascii;
+      if (ascii == AsciiWord) continue;
     }
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    // A byte that begins no well-formed sequence whatever follows it (a continuation byte, the
+    // lead of an overlong form or of a number above U+10FFFF) is its Windows-1252 character.
+    if (byte < 0xC2 || byte > 0xF4) {
+      *next++ = CharacterOfCode(byte);
+      ++i;
+      continue;
+    }
+    // The two-byte sequences of the accented Latin letters, read without a call.
+    if (byte < 0xE0 && bytes.size() - i >= 2) {
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      if ((second & 0xC0) == 0x80) {
+        *next++ = static_cast<char32_t>(((byte & 0x1Fu) << 6) | (second & 0x3Fu));
+        i += 2;
+        continue;
+      }
+    }
+    const size_t length = Utf8SequenceAt(bytes, i, *next);
+    if (length != 0) {
+      i += length;
+      ++next;
+      continue;
+    }
+    // A sequence cut off by the end of the piece may go on in the next one.
+    if (more && LeadSequenceLength(byte) > bytes.size() - i) break;
+    *next++ = CharacterOfCode(byte);
+    ++i;
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  out.resize(static_cast<size_t>(next - out.data()));
+  return i;
+}
+
+Text DecodeUtf8(std::string_view bytes) {
+  Text text;
+  DecodeUtf8Piece(bytes, false, text);
   return text;
 }
 
@@ -323,6 +385,38 @@ size_t FindCharacter(std::u32string_view text, char32_t ch, size_t from) {
     at = byte + 1;
   }
   return Text::npos;
+}
+
+namespace {
+
+// The first character at or after `from` for which `wanted` holds, or npos. Blocks of characters
+// are first tested with `maybe`, which holds for every wanted character and perhaps a few more:
+// written without an early exit, the compiler tests a block in vector registers.
+template <typename Maybe, typename Wanted>
+size_t FindFirst(std::u32string_view text, size_t from, Maybe maybe, Wanted wanted) {
+  constexpr size_t Block = 16;
+  size_t i = from;
+  for (; i < text.size() && text.size() - i >= Block; i += Block) {
+    std::uint32_t any = 0;
+    for (size_t k = 0; k < Block; ++k) any |= static_cast<std::uint32_t>(maybe(text[i + k]));
+    if (any == 0) continue;
+    for (size_t k = 0; k < Block; ++k) {
+      if (wanted(text[i + k])) return i + k;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (wanted(text[i])) return i;
+  }
+  return Text::npos;
+}
+
+}  // namespace
+
+size_t FindLineBreakCharacter(std::u32string_view text, size_t from) {
+  // LF to CR: LF, VT, FF and CR, tested as one range.
+  return FindFirst(
+      text, from, [](char32_t each) { return each - Lf <= Cr - Lf; },
+      [](char32_t each) { return each == Cr || each == Lf; });
 }
 
 }  // namespace sorvane

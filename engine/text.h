@@ -72,6 +72,12 @@ Text DecodeUtf8(std::string_view bytes);
 // The same after dropping a leading UTF-8 byte-order mark.
 Text DecodeBytes(std::string_view bytes);
 
+// UTF-8 that comes in pieces: the characters of `bytes` are appended to `out` as DecodeUtf8 reads
+// them, and the count of bytes read is returned. With `more` (the text goes on in a next piece),
+// a sequence that `bytes` ends inside is left unread, to be given again at the front of the next
+// piece: at most 3 bytes. Without `more` every byte is read.
+std::size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out);
+
 // Whether `bytes` is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
@@ -102,5 +108,8 @@ Text DecimalText(long long value);
 
 // The first `ch` at or after `from`, or npos: Text::find, a block of characters at a time.
 std::size_t FindCharacter(std::u32string_view text, char32_t ch, std::size_t from);
+
+// The first CR or LF at or after `from`, or npos, a block of characters at a time.
+std::size_t FindLineBreakCharacter(std::u32string_view text, std::size_t from);
 
 }  // namespace sorvane

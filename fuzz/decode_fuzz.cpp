@@ -1,11 +1,13 @@
 // Byte decoding: valid UTF-8 decodes and encodes back to the same bytes (less a byte-order
 // mark); any bytes give characters that are all scalar values, so that their encoding is valid
 // UTF-8; a stray byte costs nothing but itself; the file decoding, with a declared or forced
-// charset, gives scalar values too; and the platform line-break conversion round-trips LF text.
+// charset, gives scalar values too, and fed in pieces cut anywhere the same text as fed whole;
+// and the platform line-break conversion round-trips LF text.
 #include <cstdlib>
 #include <string_view>
 
 #include "decoding.h"
+#include "pieces.h"
 #include "text.h"
 
 namespace {
@@ -21,6 +23,27 @@ void RequireScalarValues(const sorvane::Text& text) {
 constexpr std::string_view Labels[] = {"utf-8",  "utf-16le",  "UTF-32BE",  "shift_jis",
                                        "euc-kr", "koi8-r",    "gb18030",   "iso-2022-jp",
                                        "big5",   "x-no-such", "iso-8859-2"};
+
+// The text of `bytes` fed to the decoder in pieces whose lengths the bytes themselves give.
+sorvane::Text DecodedInPieces(std::string_view bytes, const sorvane::ByteDecoding& decoding) {
+  sorvane::TextCollector text;
+  sorvane::ByteDecoderPass pass(
+      sorvane::ChooseDecoding(bytes.substr(0, sorvane::DecidingLength), decoding), text);
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t length = 1 + static_cast<unsigned char>(bytes[at]) % 7;
+    pass.Put(bytes.substr(at, length));
+    at += length;
+  }
+  pass.Finish();
+  return text.text;
+}
+
+// Decodes `bytes` whole, requiring scalar values, and in pieces, requiring the same text.
+void RequireSameInPieces(std::string_view bytes, const sorvane::ByteDecoding& decoding) {
+  const sorvane::Text whole = sorvane::DecodeFileBytes(bytes, decoding).Content;
+  RequireScalarValues(whole);
+  if (DecodedInPieces(bytes, decoding) != whole) std::abort();
+}
 
 }  // namespace
 
@@ -44,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sorvane::ByteDecoding page;
   page.Html = true;
-  RequireScalarValues(sorvane::DecodeFileBytes(bytes, page).Content);
+  RequireSameInPieces(bytes, page);
   if (!bytes.empty()) {
     sorvane::ByteDecoding forced;
     forced.ForcedCharset = Labels[static_cast<unsigned char>(bytes[0]) % std::size(Labels)];
-    RequireScalarValues(sorvane::DecodeFileBytes(bytes.substr(1), forced).Content);
+    RequireSameInPieces(bytes.substr(1), forced);
   }
 
   sorvane::Text lfOnly;

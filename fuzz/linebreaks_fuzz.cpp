@@ -1,8 +1,10 @@
-// The line-break conversion of a file's text: every character but CR and LF kept in order, and
-// after a conversion no bare line-break character of the converted kind left.
+// The line-break conversion of a file's text: every character but CR and LF kept in order, after
+// a conversion no bare line-break character of the converted kind left, and the survey and the
+// conversion fed in pieces cut anywhere give what they give fed the whole text.
 #include <cstdlib>
 
 #include "linebreaks.h"
+#include "pieces.h"
 #include "text.h"
 
 namespace {
@@ -15,6 +17,17 @@ sorvane::Text WithoutBreaks(const sorvane::Text& text) {
   return out;
 }
 
+// Feeds `text` to `sink` in pieces whose lengths the text itself gives, and finishes it.
+void FeedInPieces(const sorvane::Text& text, sorvane::TextSink& sink) {
+  const std::u32string_view all = text;
+  for (size_t at = 0; at < all.size();) {
+    const size_t length = 1 + all[at] % 5;
+    sink.Put(all.substr(at, length));
+    at += length;
+  }
+  sink.Finish();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       sorvane::DecodeBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   sorvane::Text text = original;
   const sorvane::LineBreakReport report = sorvane::NormaliseLineBreaks(text, 32700);
+  sorvane::LineBreakSurvey survey;
+  FeedInPieces(original, survey);
+  const sorvane::LineBreakReport surveyed = survey.Report();
+  if (surveyed.MultipleCr != report.MultipleCr || surveyed.NewlineCode != report.NewlineCode) {
+    std::abort();
+  }
+  sorvane::TextCollector converted;
+  sorvane::LineBreakPass pass(survey.Form(), converted);
+  FeedInPieces(original, pass);
+  if (converted.text != text) std::abort();
   if (WithoutBreaks(text) != WithoutBreaks(original)) std::abort();
   if (report.TooLong != (report.NewlineCode != 0 && text.size() > 32700)) std::abort();
   for (size_t i = 0; i < text.size(); ++i) {

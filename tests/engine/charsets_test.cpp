@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "charsetlabels.h"
+#include "decoding.h"
+#include "testbytepieces.h"
 
 namespace sorvane {
 namespace {
@@ -107,6 +110,12 @@ TEST(Charsets, DecodeKeepsEveryInvalidByteAsWindows1252) {
     EXPECT_EQ(charset.Decode(c.Bytes), c.Expected) << c.Label;
     // a second call starts afresh
     EXPECT_EQ(charset.Decode(c.Bytes), c.Expected) << c.Label;
+    // the same bytes in pieces cut anywhere
+    const auto decoder = [&c](TextSink& out) {
+      return std::make_unique<ByteDecoderPass>(DecodingChoice{0, c.Label, {}}, out);
+    };
+    EXPECT_EQ(testing::TextOfBytesCutAt(decoder, c.Bytes, 0), c.Expected) << c.Label;
+    EXPECT_EQ(testing::FirstDifferingByteCut(decoder, c.Bytes), std::string_view::npos) << c.Label;
   }
 }
 

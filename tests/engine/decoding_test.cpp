@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "testbytepieces.h"
 #include "testtext.h"
 
 namespace sorvane {
 namespace {
 
+using testing::FirstDifferingByteCut;
 using testing::Repeat;
 
 struct DecodeRow {
@@ -22,11 +25,17 @@ struct DecodeRow {
   std::string UnknownCharset = {};
 };
 
+// Each row decoded whole, and fed to the decoder in pieces cut at every place.
 void Check(const std::vector<DecodeRow>& rows) {
   for (const DecodeRow& row : rows) {
     const DecodedBytes decoded = DecodeFileBytes(row.Bytes, row.Decoding);
     EXPECT_EQ(EncodeUtf8(decoded.Content), EncodeUtf8(row.Expected)) << row.Name;
     EXPECT_EQ(decoded.UnknownCharset, row.UnknownCharset) << row.Name;
+    const DecodingChoice choice = ChooseDecoding(row.Bytes, row.Decoding);
+    const auto decoder = [&choice](TextSink& out) {
+      return std::make_unique<ByteDecoderPass>(choice, out);
+    };
+    EXPECT_EQ(FirstDifferingByteCut(decoder, row.Bytes), std::string_view::npos) << row.Name;
   }
 }
 
@@ -166,6 +175,29 @@ TEST(Decoding, Utf8WithStrayBytes) {
       {"Windows1252AsBefore", "caf\xE9 \x80 \x93q\x94", Plain, U"café € “q”"},
       {"CutShortAtTheEnd", "\xE2\x82\xAC \xE2\x82", Plain, U"€ â‚"},
       {"PageWithoutDeclaration", "<p>\xC3\xBC\xFC", Page, U"<p>üü"},
+  });
+}
+
+// Characters, shift states and invalid bytes where a piece may end inside them; every cut is
+// tried by Check.
+TEST(Decoding, CharactersCutBetweenPieces) {
+  const std::string_view utf16LeMark("\xFF\xFE", 2);
+  const std::string_view utf16BeMark("\xFE\xFF", 2);
+  Check({
+      {"Utf8FourBytes", "a\xF0\x9F\x98\x80z", Plain, U"a\U0001F600z"},
+      {"Utf8CutShortAtTheEnd", "a\xF0\x9F\x98", Plain, U"a\u00F0\u0178\u02DC"},
+      {"Utf16LeSurrogatePair",
+       WithMark(utf16LeMark, std::string("\x3D\xD8\x00\xDE"
+                                         "A\0",
+                                         6)),
+       Plain, U"\U0001F600A"},
+      {"Utf16BeHighSurrogateAtTheEnd", WithMark(utf16BeMark, "\xD8\x3D"), Plain, U"\u00D8="},
+      {"EucJpTwoAndThreeBytes", "\xC6\xFC\x8F\xB0\xA1", Forced("euc-jp"), U"日丂"},
+      {"Iso2022JpShiftStates", "a\x1B$B\x46\x7C\x4B\x5C\x1B(Bz", Forced("iso-2022-jp"), U"a日本z"},
+      {"Gb18030FourBytes", "\x81\x30\x81\x30z", Forced("gb18030"), U"\u0080z"},
+      // the vowel sign, written before its consonant, is held back until the consonant
+      {"TsciiVowelSignHeldBack", "a\xA6\xB8", Forced("TSCII"), U"a\u0B95\u0BC6"},
+      {"Big5OnePairTwoCharacters", "\x88\x62z", Forced("big5"), U"\u00CA\u0304z"},
   });
 }
 

@@ -1,23 +1,61 @@
 // Line-break conversion after reading a file: the worked examples of linebreaks.txt, each with
-// the notices it shows, and the limit on the grown text.
+// the notices it shows, and the limit on the grown text. Each example is also surveyed and
+// converted in pieces cut at every place.
 #include "linebreaks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "casefile.h"
+#include "testpieces.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
+using testing::FirstDifferingCut;
 
 // The notices follow the converted text, each introduced by this mark.
 constexpr char32_t NoticeMark = U'¶';
 
+// What a survey finds, written out as text when the text ends, so that the findings of a survey
+// fed in pieces can be compared with those of one fed the whole text.
+class SurveyFindings final : public TextSink {
+ public:
+  explicit SurveyFindings(TextSink& out) : out_(out) {}
+
+  void Put(std::u32string_view piece) override { survey_.Put(piece); }
+  void Finish() override {
+    survey_.Finish();
+    const LineBreakReport report = survey_.Report();
+    out_.Put(DecimalText(survey_.Form().Converted) + U" " + DecimalText(report.MultipleCr) + U" " +
+             DecimalText(report.NewlineCode) + U" " +
+             DecimalText(static_cast<long long>(survey_.MostAdded())));
+    out_.Finish();
+  }
+
+ private:
+  LineBreakSurvey survey_;
+  TextSink& out_;
+};
+
+// The survey and the conversion of `text` in pieces give what they give for the whole text.
+void ExpectSameInPieces(const Text& text, const std::string& name) {
+  const auto survey = [](TextSink& out) { return std::make_unique<SurveyFindings>(out); };
+  EXPECT_EQ(FirstDifferingCut(survey, text), Text::npos) << name << ": the survey";
+  LineBreakSurvey whole;
+  FeedWhole(text, whole);
+  const auto pass = [form = whole.Form()](TextSink& out) {
+    return std::make_unique<LineBreakPass>(form, out);
+  };
+  EXPECT_EQ(FirstDifferingCut(pass, text), Text::npos) << name << ": the conversion";
+}
+
 const bool registered = [] {
   testing::RegisterCases("LineBreakCases", "linebreaks.txt", [](const Case& c) {
+    ExpectSameInPieces(c.Input, c.Title);
     Text text = c.Input;
     const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
     for (const Text& notice : LineBreakNotices(report, EncodeUtf8(c.Setting("DocMode")))) {
@@ -27,6 +65,36 @@ const bool registered = [] {
   });
   return true;
 }();
+
+struct BreakRow {
+  const char* Name;
+  Text Input;
+  Text Expected;
+  bool MultipleCr;
+  int NewlineCode;
+};
+
+// Where a piece may end inside what decides the conversion: between a CR and its LF, inside a
+// run of CRs, at a CR LF that ends the text or has one more character after it.
+TEST(LineBreaks, TheBreaksThatDecide) {
+  const BreakRow rows[] = {
+      {"OnlyAFinalCrLf", U"one\r\n", U"one\r\n", false, 0},
+      {"OnlyAFinalCrCrLf", U"one\r\r\n", U"one\r\n", true, 0},
+      {"CrLfWithOneCharacterAfterIt", U"a\nb\r\nc", U"a\nb\r\nc", false, 0},
+      {"CrLfWithALineBreakAfterIt", U"a\r\n\n", U"a\r\n\n", false, 0},
+      {"CrCrLfWithOneCharacterAfterIt", U"a\r\r\nb\nc", U"a\r\nb\nc", true, 0},
+      {"CrsAtTheEndOfAnLfText", U"a\nb\r\r", U"a\r\nb\r\r", false, 10},
+      {"CrsAtTheEndOfACrText", U"a\rb\r\r", U"a\r\nb\r\n\r\n", false, 13},
+  };
+  for (const BreakRow& row : rows) {
+    ExpectSameInPieces(row.Input, row.Name);
+    Text text = row.Input;
+    const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
+    EXPECT_EQ(testing::Mark(text), testing::Mark(row.Expected)) << row.Name;
+    EXPECT_EQ(report.MultipleCr, row.MultipleCr) << row.Name;
+    EXPECT_EQ(report.NewlineCode, row.NewlineCode) << row.Name;
+  }
+}
 
 struct LimitRow {
   const char* Name;
