@@ -330,14 +330,25 @@ void ByteDecoderPass::DecodeSlice(std::string_view bytes) {
 }
 
 size_t ByteDecoderPass::DecodeFront(std::string_view bytes, bool more) {
-  return ownUtf8_ ? DecodeUtf8Piece(bytes, more, decoded_)
-                  : charset_.DecodePiece(bytes, more, decoded_);
+  if (!ownUtf8_) {
+    decoded_.resize(decodedLength_);
+    const size_t read = charset_.DecodePiece(bytes, more, decoded_);
+    decodedLength_ = decoded_.size();
+    return read;
+  }
+  // The buffer only grows, so that its characters are not set afresh for every slice.
+  if (decoded_.size() < decodedLength_ + bytes.size())
+    decoded_.resize(decodedLength_ + bytes.size());
+  size_t written = 0;
+  const size_t read = DecodeUtf8Into(bytes, more, decoded_.data() + decodedLength_, written);
+  decodedLength_ += written;
+  return read;
 }
 
 void ByteDecoderPass::HandOn() {
-  if (decoded_.empty()) return;
-  next_.Put(decoded_);
-  decoded_.clear();
+  if (decodedLength_ == 0) return;
+  next_.Put(std::u32string_view(decoded_).substr(0, decodedLength_));
+  decodedLength_ = 0;
 }
 
 DecodedBytes DecodeFileBytes(std::string_view bytes, const ByteDecoding& decoding) {

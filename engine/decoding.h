@@ -73,10 +73,11 @@ class ByteDecoderPass {
 
   TextSink& next_;
   Charset charset_;
-  bool ownUtf8_ = false;  // UTF-8 is read by the program's own reader, as every other text is
-  size_t markLeft_ = 0;   // the bytes of the byte-order mark still to skip
-  std::string held_;      // the bytes of a character that the last piece ended inside
-  Text decoded_;          // the text of the slice being decoded, reused from slice to slice
+  bool ownUtf8_ = false;      // UTF-8 is read by the program's own reader, as every other text is
+  size_t markLeft_ = 0;       // the bytes of the byte-order mark still to skip
+  std::string held_;          // the bytes of a character that the last piece ended inside
+  Text decoded_;              // the text of the slice being decoded, reused from slice to slice
+  size_t decodedLength_ = 0;  // the characters of `decoded_` that hold it
 };
 
 // What the `<meta>` tags within the first 1024 bytes of a page declare.

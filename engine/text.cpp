@@ -188,8 +188,15 @@ bool IsValidUtf8(std::string_view bytes) {
 size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out) {
   const size_t start = out.size();
   out.resize(start + bytes.size());
+  size_t written = 0;
+  const size_t read = DecodeUtf8Into(bytes, more, out.data() + start, written);
+  out.resize(start + written);
+  return read;
+}
+
+size_t DecodeUtf8Into(std::string_view bytes, bool more, char32_t* out, size_t& written) {
   // Never more characters than bytes: `next` stays at or before the place of byte `i`.
-  char32_t* next = out.data() + start;
+  char32_t* next = out;
   size_t i = 0;
   while (i < bytes.size()) {
     // Most text is ASCII: a run of it is copied a word at a time, up to the first byte that is
@@ -229,7 +236,7 @@ size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out) {
     *next++ = CharacterOfCode(byte);
     ++i;
   }
-  out.resize(static_cast<size_t>(next - out.data()));
+  written = static_cast<size_t>(next - out);
   return i;
 }
 

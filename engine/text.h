@@ -78,6 +78,10 @@ Text DecodeBytes(std::string_view bytes);
 // piece: at most 3 bytes. Without `more` every byte is read.
 std::size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out);
 
+// The same, writing to `out`, which has room for a character a byte; `written` gets the number
+// of characters written.
+std::size_t DecodeUtf8Into(std::string_view bytes, bool more, char32_t* out, std::size_t& written);
+
 // Whether `bytes` is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
