@@ -3,6 +3,8 @@
 // error with a non-zero exit status.
 #include "batch.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -240,7 +242,17 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
   std::signal(SIGXFSZ, SIG_IGN);
   const std::string fileName = FileNameBytes(commandLine.FileName);
   if (fileName.empty() || fileName == StandardInputName) {
-    StreamInput input(in, &in == &std::cin);
+    if (&in != &std::cin) {
+      StreamInput input(in);
+      return RunConversion(input, StandardInputShownName, false, store, decoding, out, err);
+    }
+    // Standard input is read without the C library's buffer; a file there is read again as it
+    // is, anything else is kept for the later passes.
+    FileInput file(STDIN_FILENO);
+    if (file.Regular()) {
+      return RunConversion(file, StandardInputShownName, false, store, decoding, out, err);
+    }
+    StreamInput input(STDIN_FILENO);
     return RunConversion(input, StandardInputShownName, false, store, decoding, out, err);
   }
   const std::string shownName = EncodeUtf8(ShownFileName(commandLine.FileName));
@@ -252,7 +264,7 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
   if (file.Regular()) return RunConversion(file, shownName, true, store, decoding, out, err);
   // A pipe or a device is read once, like standard input.
   std::ifstream device(fileName, std::ios::binary);
-  StreamInput input(device, false);
+  StreamInput input(device);
   return RunConversion(input, shownName, true, store, decoding, out, err);
 }
 

@@ -41,8 +41,12 @@ FileInput::FileInput(const std::string& name) {
   }
 }
 
+FileInput::FileInput(int fd) : owned_(false) {
+  if (::fstat(fd, &opened_) == 0 && !S_ISDIR(opened_.st_mode)) fd_ = fd;
+}
+
 FileInput::~FileInput() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 bool FileInput::Opened() const {
@@ -68,8 +72,9 @@ bool FileInput::Unchanged() const {
          now.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec;
 }
 
-StreamInput::StreamInput(std::istream& in, bool standardInput)
-    : in_(in), standardInput_(standardInput) {}
+StreamInput::StreamInput(std::istream& in) : in_(&in) {}
+
+StreamInput::StreamInput(int fd) : fd_(fd) {}
 
 StreamInput::~StreamInput() {
   if (spool_ >= 0) ::close(spool_);
@@ -123,11 +128,19 @@ std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
     return count;
   }
   if (ended_) return 0;
-  in_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  const auto count = static_cast<std::size_t>(in_.gcount());
-  if (!in_) {
-    if (in_.bad() || (standardInput_ && std::ferror(stdin))) return std::nullopt;
-    ended_ = true;
+  std::size_t count = 0;
+  if (in_ == nullptr) {
+    const std::optional<std::size_t> read = ReadFrom(fd_, buffer);
+    if (!read) return std::nullopt;
+    count = *read;
+    ended_ = count == 0;
+  } else {
+    in_->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    count = static_cast<std::size_t>(in_->gcount());
+    if (!*in_) {
+      if (in_->bad()) return std::nullopt;
+      ended_ = true;
+    }
   }
   if (!Keep(buffer.data(), count)) return std::nullopt;
   return count;

@@ -35,6 +35,8 @@ class FileInput final : public BatchInput {
  public:
   // Opens `name`; see Opened().
   explicit FileInput(const std::string& name);
+  // Reads the open file `fd`, which stays open.
+  explicit FileInput(int fd);
   ~FileInput() override;
 
   // Whether the file could be opened, and is no directory.
@@ -48,6 +50,7 @@ class FileInput final : public BatchInput {
 
  private:
   int fd_ = -1;
+  bool owned_ = true;
   struct stat opened_ = {};
 };
 
@@ -55,8 +58,9 @@ class FileInput final : public BatchInput {
 // temporary file (removed from its directory as soon as it is made) beyond.
 class StreamInput final : public BatchInput {
  public:
-  // `standardInput`: the stream is std::cin, whose read errors only the C library knows of.
-  StreamInput(std::istream& in, bool standardInput);
+  explicit StreamInput(std::istream& in);
+  // Reads the open file `fd` (a pipe, a terminal), which stays open.
+  explicit StreamInput(int fd);
   ~StreamInput() override;
 
   std::optional<std::size_t> Read(std::span<char> buffer) override;
@@ -71,8 +75,8 @@ class StreamInput final : public BatchInput {
   bool Keep(const char* bytes, std::size_t count);
   bool StartSpool();
 
-  std::istream& in_;
-  const bool standardInput_;
+  std::istream* in_ = nullptr;
+  int fd_ = -1;
   bool firstPass_ = true;
   bool ended_ = false;
   std::string memory_;        // what the first pass read, while it is small

@@ -136,6 +136,7 @@ TEST(BatchPasses, AReadErrorAfterTheOutputBeganStopsIt) {
   const Outcome outcome = Convert(failing);
   EXPECT_EQ(outcome.Err, "sorvane: cannot read mail.txt\n");
   EXPECT_EQ(outcome.Status, 1);
+  EXPECT_FALSE(outcome.Out.empty());
   EXPECT_LT(outcome.Out.size(), converted.size());
   EXPECT_EQ(converted.compare(0, outcome.Out.size(), outcome.Out), 0) << "not a prefix";
 }
