@@ -12,7 +12,12 @@ namespace {
 // the line: a prestring that holds a line break cannot reach from one line into the next ones.
 bool HoldsPrestringAt(const ReflowRun& run, std::size_t position) {
   const Text& prestring = run.store.Prestring;
-  if (prestring.empty() || position > run.lineLength) return false;
+  if (prestring.empty()) return false;
+  if (position > run.lineLength) {
+    // where the line goes on, the prestring may yet stand there
+    if (run.lineIncomplete) run.readPastText = true;
+    return false;
+  }
   for (std::size_t i = 0; i < prestring.size(); ++i) {
     if (CharAt(run, position + i) != prestring[i]) return false;
   }

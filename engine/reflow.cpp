@@ -239,13 +239,12 @@ void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
 Outcome DecideStep(ReflowRun& run) {
   BeginStep(run);
   MeasureStep(run);
-  const Outcome outcome = KeepFirstLineAndKeptBreak(run, ApplyRules(run));
-  ShortLineTest(run);
-  return outcome;
+  return KeepFirstLineAndKeptBreak(run, ApplyRules(run));
 }
 
-void CarryOutStep(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
-  CarryOut(run, outcome, breakStart);
+// Once the whole line after is written: what its length says for the next step.
+void EndStep(ReflowRun& run) {
+  ShortLineTest(run);
   run.KeepThisBreak = false;
 }
 
@@ -326,24 +325,67 @@ std::size_t LongestLine(const Text& text) {
   return measure.Longest();
 }
 
-ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next)
-    : run_(buffer_, store), next_(next) {
+ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
+                       std::size_t longLine)
+    : run_(buffer_, store), next_(next), longLine_(longLine) {
   run_.LongestLine = longestLine;
 }
 
-bool ReflowPass::Step(std::size_t breakStart, std::size_t next, bool textEnded) {
+bool ReflowPass::Decide(std::size_t lineLength, bool lineComplete, bool textEnded) {
   const reflow::ReflowValues before = run_;
-  run_.lineLength = breakStart - run_.lineStart;
+  run_.lineLength = lineLength;
+  run_.lineIncomplete = !lineComplete;
   run_.readPastText = false;
   const reflow::Outcome outcome = reflow::DecideStep(run_);
+  run_.lineIncomplete = false;
   if (run_.readPastText && !textEnded) {
     static_cast<reflow::ReflowValues&>(run_) = before;
     return false;
   }
-  reflow::CarryOutStep(run_, outcome, breakStart_);
+  reflow::CarryOut(run_, outcome, breakStart_);
+  return true;
+}
+
+void ReflowPass::EndLine(std::size_t breakStart, std::size_t next) {
+  reflow::EndStep(run_);
   breakStart_ = breakStart;
   run_.lineStart = next;
   run_.firstStep = false;
+}
+
+bool ReflowPass::Step(std::size_t breakStart, std::size_t next, bool textEnded) {
+  if (!Decide(breakStart - run_.lineStart, true, textEnded)) return false;
+  EndLine(breakStart, next);
+  return true;
+}
+
+void ReflowPass::OpenLongLine() {
+  // A CR at the end may be the first half of the line's break.
+  const std::size_t end = buffer_.size() - (buffer_.back() == Cr ? 1 : 0);
+  if (end <= run_.lineStart || end - run_.lineStart < longLine_ ||
+      !Decide(end - run_.lineStart, false, false)) {
+    return;
+  }
+  openLength_ = end - run_.lineStart;
+  openFrom_ = end;
+  lineOpen_ = true;
+}
+
+bool ReflowPass::GoOnWithLongLine(bool textEnded) {
+  const std::size_t lf = FindCharacter(buffer_, Lf, openFrom_);
+  std::size_t end = buffer_.size();
+  if (lf != Text::npos) {
+    end = lf > openFrom_ && buffer_[lf - 1] == Cr ? lf - 1 : lf;
+  } else if (!textEnded && end > openFrom_ && buffer_.back() == Cr) {
+    --end;
+  }
+  reflow::WriteFrom(run_, openFrom_, end - openFrom_);
+  openLength_ += end - openFrom_;
+  openFrom_ = end;
+  if (lf == Text::npos && !textEnded) return false;
+  run_.lineLength = openLength_;
+  lineOpen_ = false;
+  EndLine(end, lf == Text::npos ? Text::npos : lf + 1);
   return true;
 }
 
@@ -357,11 +399,14 @@ void ReflowPass::HandOn(std::size_t end) {
 void ReflowPass::Put(std::u32string_view piece) {
   buffer_.append(piece);
   // Each line whose break is there is stepped over, until a step needs more of the text.
-  while (true) {
+  while (!lineOpen_ || GoOnWithLongLine(false)) {
     const std::size_t lf = FindCharacter(buffer_, Lf, std::max(searched_, run_.lineStart));
     if (lf == Text::npos) {
       searched_ = buffer_.size();
-      break;
+      // A long line is written as it comes once its step is decided.
+      if (!buffer_.empty()) OpenLongLine();
+      if (!lineOpen_) break;
+      continue;
     }
     searched_ = lf;
     const bool crBefore = lf > run_.lineStart && buffer_[lf - 1] == Cr;
@@ -372,25 +417,41 @@ void ReflowPass::Put(std::u32string_view piece) {
   while (keep > handedOn_ && buffer_[keep - 1] == Blank) --keep;
   HandOn(keep > handedOn_ + 2 ? keep - 2 : handedOn_);
   // Once the part handed on and read is the larger one, the buffer is moved up.
-  const std::size_t gap = breakStart_ - run_.written;
+  const std::size_t unread = lineOpen_ ? openFrom_ : breakStart_;
+  const std::size_t gap = unread - run_.written;
   if (handedOn_ + gap > buffer_.size() / 2) {
     const std::size_t tail = run_.written - handedOn_;
     if (handedOn_ > 0) {
       std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(handedOn_),
                 buffer_.begin() + static_cast<std::ptrdiff_t>(run_.written), buffer_.begin());
     }
-    buffer_.erase(tail, breakStart_ - tail);
+    buffer_.erase(tail, unread - tail);
     const std::size_t shift = handedOn_ + gap;
     run_.resultBase += handedOn_;
     run_.written = tail;
-    breakStart_ -= shift;
-    run_.lineStart -= shift;
-    searched_ -= shift;
+    if (lineOpen_) {
+      // the start of an open line is gone: only what is still to be written is kept
+      openFrom_ -= shift;
+      run_.lineStart = openFrom_;
+      searched_ = std::max(searched_, shift) - shift;
+    } else {
+      breakStart_ -= shift;
+      run_.lineStart -= shift;
+      searched_ -= shift;
+    }
     handedOn_ = 0;
   }
 }
 
 void ReflowPass::Finish() {
+  if (lineOpen_) {
+    GoOnWithLongLine(true);
+    if (run_.lineStart == Text::npos) {
+      HandOn(run_.written);
+      next_.Finish();
+      return;
+    }
+  }
   while (true) {
     const reflow::LineEnd end = reflow::FindLineEnd(buffer_, run_.lineStart);
     Step(end.breakStart, end.next, true);

@@ -70,6 +70,9 @@ struct ReflowValues {
   // A rule read past the end of `text`. Where the text goes on in a piece still to come, the
   // step is taken back and run again once that piece is there.
   mutable bool readPastText = false;
+  // Only the start of the line after is there: `lineLength` counts what is there, and a rule
+  // that would look beyond it reads past the text.
+  bool lineIncomplete = false;
 
   // Measured at each step.
   std::size_t TrailBlanks = 0;
@@ -133,7 +136,12 @@ Outcome FirstCharacterTest(ReflowRun& run);
 // `longestLine` is `LongestLine` of the whole text.
 class ReflowPass final : public TextSink {
  public:
-  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next);
+  // A line at least this long whose break has not come yet is written as it comes, once what
+  // its step reads is there, so that a huge line needs no buffer of its size.
+  static constexpr std::size_t DefaultLongLine = std::size_t{1} << 16;
+
+  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
+             std::size_t longLine = DefaultLongLine);
   void Put(std::u32string_view piece) override;
   void Finish() override;
 
@@ -142,6 +150,15 @@ class ReflowPass final : public TextSink {
   // after it begins (npos: none). Before the text has ended, a step that reads past what is
   // there is taken back: false.
   bool Step(std::size_t breakStart, std::size_t next, bool textEnded);
+  // Decides the step for the line after, of `lineLength` characters so far, and writes the
+  // break and those characters; false (nothing done) when the rules need more of the text.
+  bool Decide(std::size_t lineLength, bool lineComplete, bool textEnded);
+  // The line after is written: moves on to the line that begins at `next` (npos: none).
+  void EndLine(std::size_t breakStart, std::size_t next);
+  // Decides the step for a long line whose break has not come, if what it reads is there.
+  void OpenLongLine();
+  // Writes what has come of an open line; true once the line has ended.
+  bool GoOnWithLongLine(bool textEnded);
   void HandOn(std::size_t end);
 
   Text buffer_;  // the result not yet handed on, then the text still to be read
@@ -150,6 +167,10 @@ class ReflowPass final : public TextSink {
   std::size_t breakStart_ = 0;  // where the break in front of the line after begins
   std::size_t handedOn_ = 0;    // the result before this is handed on
   std::size_t searched_ = 0;    // no LF of the line after lies before this
+  const std::size_t longLine_;
+  bool lineOpen_ = false;  // the line after is decided and written up to `openFrom_`
+  std::size_t openFrom_ = 0;
+  std::size_t openLength_ = 0;  // its characters so far
 };
 
 }  // namespace sorvane

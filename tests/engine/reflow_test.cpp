@@ -58,6 +58,28 @@ TEST(Reflow, PiecesGiveTheResultOfTheWholeText) {
   }
 }
 
+// A line is written as it comes, before its break, once it is long: here from its second
+// character on. Wherever the pieces end, the result is the whole text's.
+TEST(Reflow, LinesWrittenBeforeTheirBreakGiveTheSameResult) {
+  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
+    for (const Case& testCase : testing::ReadCaseFile(file)) {
+      const Store store = testing::StoreFor(testCase);
+      const std::size_t longest = LongestLine(testCase.Input);
+      const testing::ChainFactory early = [&](TextSink& out) {
+        return std::make_unique<ReflowPass>(store, longest, out, 1);
+      };
+      Text expected = testCase.Input;
+      Reflow(expected, store);
+      for (std::size_t cut = 0; cut <= testCase.Input.size(); ++cut) {
+        ASSERT_EQ(testing::ResultCutAt(early, testCase.Input, cut), expected)
+            << file << ":" << testCase.Line << ": " << testCase.Title << ", cut at " << cut;
+      }
+      EXPECT_EQ(testing::ResultByCharacters(early, testCase.Input), expected)
+          << file << ":" << testCase.Line << ": " << testCase.Title;
+    }
+  }
+}
+
 TEST(Reflow, LongestLineCountsCharactersPlusTwo) {
   EXPECT_EQ(LongestLine(U""), 2u);
   EXPECT_EQ(LongestLine(U"ab\r\n\tcde\r\n"), 6u);
