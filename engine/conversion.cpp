@@ -7,35 +7,13 @@
 namespace sorvane {
 namespace {
 
-// TEMPORARY: whole-text stand-ins for passes not yet fed in pieces.
-template <typename Run>
-class WholeTextPass final : public TextSink {
- public:
-  WholeTextPass(Run run, TextSink& next) : run_(run), next_(next) {}
-  void Put(std::u32string_view piece) override { text_.append(piece); }
-  void Finish() override {
-    run_(text_);
-    FeedWhole(text_, next_);
-  }
-
- private:
-  Run run_;
-  TextSink& next_;
-  Text text_;
-};
-
-template <typename Run>
-std::unique_ptr<TextSink> Whole(Run run, TextSink& next) {
-  return std::make_unique<WholeTextPass<Run>>(run, next);
-}
-
 std::unique_ptr<TextSink> LineBreaks(const LineBreakForm& form, TextSink& next) {
   return std::make_unique<LineBreakPass>(form, next);
 }
 
 std::unique_ptr<TextSink> HexCodes(const Store& store, TextSink& next) {
-  if (store.DocMode == "H") return Whole([](Text& text) { DecodeHexCodesHtml(text); }, next);
-  return Whole([&store](Text& text) { DecodeHexCodesTxt(text, store.Prestring); }, next);
+  const HexCodeVariant variant = store.DocMode == "H" ? HexCodeVariant::Html : HexCodeVariant::Txt;
+  return std::make_unique<HexCodePass>(variant, store.Prestring, next);
 }
 
 // Hands the text on as it is.
