@@ -1,8 +1,11 @@
 // Hex code decoding on long texts: codes throughout (Windows ANSI, UTF-8, a KOI8-R mail part),
-// encoded words, and a text made of soft line breaks.
+// encoded words, and a text made of soft line breaks; and a mail of paragraphs fed in pieces.
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 #include "hexcodes.h"
+#include "pieces.h"
 #include "testtext.h"
 
 namespace sorvane {
@@ -61,6 +64,43 @@ void BM_HexCodesSoftBreaksOnly(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HexCodesSoftBreaksOnly)->Range(1 << 10, 1 << 18)->Complexity();
+
+// Counts what it is given.
+class CountingSink final : public TextSink {
+ public:
+  void Put(std::u32string_view piece) override { count += piece.size(); }
+  void Finish() override {}
+
+  size_t count = 0;
+};
+
+// Paragraphs of soft-broken lines with a quoted line, fed whole (second argument 0) or in pieces
+// of that many characters, as the batch conversion reads a file.
+void BM_HexCodesParagraphs(benchmark::State& state) {
+  const Text source = Repeat(
+      U"Caf=E9 au lait, cr=E8me br=FBl=E9e and a soft line break at the end=\r\n"
+      U"of a paragraph of codes, C=C3=A9line =E2=80=94 which then ends.\r\n"
+      U"> a quoted soft break=\r\n> and its line\r\n\r\n",
+      static_cast<size_t>(state.range(0)));
+  const auto pieceLength = static_cast<size_t>(state.range(1));
+  for (auto _ : state) {
+    if (pieceLength == 0) {
+      Text text = source;
+      DecodeHexCodesTxt(text, U">");
+      benchmark::DoNotOptimize(text);
+      continue;
+    }
+    CountingSink out;
+    HexCodePass pass(HexCodeVariant::Txt, U">", out);
+    for (size_t at = 0; at < source.size(); at += pieceLength) {
+      pass.Put(std::u32string_view(source).substr(at, pieceLength));
+    }
+    pass.Finish();
+    benchmark::DoNotOptimize(out.count);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_HexCodesParagraphs)->Args({1 << 14, 0})->Args({1 << 14, 1 << 16});
 
 }  // namespace
 }  // namespace sorvane

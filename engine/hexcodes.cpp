@@ -30,14 +30,15 @@ constexpr size_t CodeWidth = 2;
 constexpr int FirstCharacterCode = 32;
 constexpr int LastCharacterCode = 255;
 
+// The decoded text is handed on whenever about this many characters have been read.
+constexpr size_t HandOnLength = 4096;
+
 // Characters below this are ASCII: only they can stand for a byte of their own.
 constexpr char32_t FirstNonAscii = 0x80;
 
 // After the last code of a run in a part's charset, at most this many characters more are read to
 // complete its character: the longest character of those charsets takes four bytes.
 constexpr size_t MaxCompletingBytes = 3;
-
-enum class Variant { Txt, Html };
 
 // Blanks, tabs and line feeds among the code's characters are passed over.
 bool IsPassedOver(char32_t ch) {
@@ -50,7 +51,7 @@ bool IsBlankOrTab(char32_t ch) {
 
 // The code of the "=" at `equals`: the hex digits among the (up to) two characters after it,
 // taken from the left up to the first other character; no digit gives 0.
-int ReadCode(const Text& text, size_t equals) {
+int ReadCode(std::u32string_view text, size_t equals) {
   const size_t end = std::min(text.size(), equals + 1 + CodeWidth);
   int code = 0;
   for (size_t i = equals + 1; i < end; ++i) {
@@ -68,19 +69,19 @@ bool IsCharacterCode(int code) {
 
 // The code at `pos` when an "=" stands there whose code is a character's (32 to 255, always two
 // hex digits), else -1.
-int CharacterCodeAt(const Text& text, size_t pos) {
+int CharacterCodeAt(std::u32string_view text, size_t pos) {
   if (pos >= text.size() || text[pos] != EqualsSign) return -1;
   const int code = ReadCode(text, pos);
   return IsCharacterCode(code) ? code : -1;
 }
 
 // Where the code of the "=" at `equals` ends: behind its two characters, or at the text's end.
-size_t CodeEnd(const Text& text, size_t equals) {
+size_t CodeEnd(std::u32string_view text, size_t equals) {
   return std::min(text.size(), equals + 1 + CodeWidth);
 }
 
 // The same, but ending before a character outside the ANSI code page.
-size_t CodeEndWithinCodePage(const Text& text, size_t equals) {
+size_t CodeEndWithinCodePage(std::u32string_view text, size_t equals) {
   const size_t end = CodeEnd(text, equals);
   size_t pos = equals + 1;
   while (pos < end && AnsiCode(text[pos]) >= 0) ++pos;
@@ -88,14 +89,14 @@ size_t CodeEndWithinCodePage(const Text& text, size_t equals) {
 }
 
 // The length of the line break that begins at `pos`: 2 for CR LF, 1 for a bare LF, else 0.
-inline size_t LineBreakLengthAt(const Text& text, size_t pos) {
+inline size_t LineBreakLengthAt(std::u32string_view text, size_t pos) {
   if (pos < text.size() && text[pos] == Lf) return 1;
   if (pos + 1 < text.size() && text[pos] == Cr && text[pos + 1] == Lf) return 2;
   return 0;
 }
 
 // The line that begins at `lineStart` holds `prestring` behind its leading blanks.
-inline bool LineIsQuoted(const Text& text, size_t lineStart, const Text& prestring) {
+inline bool LineIsQuoted(std::u32string_view text, size_t lineStart, const Text& prestring) {
   size_t pos = lineStart;
   while (pos < text.size() && text[pos] == Blank) ++pos;
   return text.compare(pos, prestring.size(), prestring) == 0;
@@ -103,7 +104,7 @@ inline bool LineIsQuoted(const Text& text, size_t lineStart, const Text& prestri
 
 // An "=?" opens an encoded word somewhere on the line before `pos` (the "?" may be the one at
 // `pos`).
-bool LineOpensWordBefore(const Text& text, size_t pos) {
+bool LineOpensWordBefore(std::u32string_view text, size_t pos) {
   for (size_t i = pos; i > 0 && text[i - 1] != Lf; --i) {
     if (text[i - 1] == EqualsSign && text[i] == QuestionMark) return true;
   }
@@ -156,7 +157,7 @@ struct EncodedWord {
 };
 
 // The ASCII characters of `text` from `begin` to `end` as bytes.
-std::string AsciiBytes(const Text& text, size_t begin, size_t end) {
+std::string AsciiBytes(std::u32string_view text, size_t begin, size_t end) {
   std::string bytes;
   bytes.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) bytes.push_back(static_cast<char>(text[i]));
@@ -164,7 +165,7 @@ std::string AsciiBytes(const Text& text, size_t begin, size_t end) {
 }
 
 // Q text: "_" a blank, "=" and two hex digits a byte, any other character itself.
-std::optional<std::string> DecodeQText(const Text& text, size_t begin, size_t end) {
+std::optional<std::string> DecodeQText(std::u32string_view text, size_t begin, size_t end) {
   std::string bytes;
   bytes.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) {
@@ -195,7 +196,7 @@ int Base64Value(char32_t ch) {
 }
 
 // B text: padded base64, groups of four digits, the last one perhaps ending in "=" or "==".
-std::optional<std::string> DecodeBText(const Text& text, size_t begin, size_t end) {
+std::optional<std::string> DecodeBText(std::u32string_view text, size_t begin, size_t end) {
   constexpr size_t GroupLength = 4;
   if ((end - begin) % GroupLength != 0) return std::nullopt;
   std::string bytes;
@@ -219,7 +220,7 @@ std::optional<std::string> DecodeBText(const Text& text, size_t begin, size_t en
 
 // The encoded word whose "=?" stands at `pos`, if the text there has the shape
 // "=?charset?Q?text?=" (or B for Q, in either case).
-std::optional<EncodedWord> EncodedWordAt(const Text& text, size_t pos) {
+std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos) {
   const size_t n = text.size();
   if (pos + 1 >= n || text[pos] != EqualsSign || text[pos + 1] != QuestionMark) return std::nullopt;
   const size_t charsetBegin = pos + 2;
@@ -257,7 +258,7 @@ struct PartCharset {
 };
 
 // Whether `text` holds `lowerWord` at `pos`, in any case.
-bool HoldsWordAt(const Text& text, size_t pos, std::string_view lowerWord) {
+bool HoldsWordAt(std::u32string_view text, size_t pos, std::string_view lowerWord) {
   if (pos + lowerWord.size() > text.size()) return false;
   for (size_t k = 0; k < lowerWord.size(); ++k) {
     char32_t ch = text[pos + k];
@@ -275,7 +276,7 @@ bool IsNameCharacter(char32_t ch) {
 
 // The value of the first "charset=" parameter between `begin` and `end`, bare or in double
 // quotes; empty when there is none.
-std::string CharsetParameter(const Text& text, size_t begin, size_t end) {
+std::string CharsetParameter(std::u32string_view text, size_t begin, size_t end) {
   constexpr std::string_view Parameter = "charset=";
   for (size_t i = begin; i + Parameter.size() <= end; ++i) {
     if (!HoldsWordAt(text, i, Parameter) || IsNameCharacter(text[i - 1])) continue;
@@ -288,13 +289,13 @@ std::string CharsetParameter(const Text& text, size_t begin, size_t end) {
            (quoted || (text[valueEnd] != U';' && !IsBlankOrTab(text[valueEnd])))) {
       ++valueEnd;
     }
-    return EncodeUtf8(text.substr(valueBegin, valueEnd - valueBegin));
+    return EncodeUtf8(Text(text.substr(valueBegin, valueEnd - valueBegin)));
   }
   return {};
 }
 
 // Where the line that `pos` is on ends: at its LF, or at the text's end.
-size_t LineEndFrom(const Text& text, size_t pos) {
+size_t LineEndFrom(std::u32string_view text, size_t pos) {
   return static_cast<size_t>(
       std::find(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), Lf) - text.begin());
 }
@@ -306,7 +307,7 @@ struct ContentTypeHeader {
 
 // The header whose first line starts at `lineStart`, when it is a "Content-Type:" line (in any
 // case). It goes on in the lines after it that start with a blank or a tab.
-std::optional<ContentTypeHeader> ContentTypeAt(const Text& text, size_t lineStart) {
+std::optional<ContentTypeHeader> ContentTypeAt(std::u32string_view text, size_t lineStart) {
   constexpr std::string_view Header = "content-type:";
   // (the first letter alone rules out nearly every line)
   const char32_t first = text[lineStart];
@@ -318,8 +319,6 @@ std::optional<ContentTypeHeader> ContentTypeAt(const Text& text, size_t lineStar
   return ContentTypeHeader{end, CharsetParameter(text, lineStart + Header.size(), end)};
 }
 
-// ---- The pass
-
 // What an "=" before a line break is, in the TXT variant.
 enum class SoftBreak {
   None,       // no soft line break: the "=" and the break stay
@@ -327,22 +326,45 @@ enum class SoftBreak {
   KeepBreak,  // the "=" goes, the break stays for the prestring rules
 };
 
+}  // namespace
+
+// ---- The pass
+
+// The rules, applied to the text a stretch at a time. A stretch begins at the text's start or at
+// a safe cut and ends at a safe cut or at the text's end; what is carried from one to the next is
+// the charset of the current part and the charsets opened so far.
 class HexCodeDecoder {
  public:
-  HexCodeDecoder(const Text& text, Variant variant, const Text& prestring)
-      : text_(text), variant_(variant), prestring_(prestring) {}
+  HexCodeDecoder(HexCodeVariant variant, const Text& prestring, TextSink& next)
+      : variant_(variant), prestring_(prestring), next_(next) {
+    out_.reserve(2 * HandOnLength);  // (what is decoded between two hand-ons)
+  }
 
-  Text Decode() {
-    out_.reserve(text_.size());
+  // Decodes `stretch` and hands the result on. `last`: it ends at the text's end.
+  void Decode(std::u32string_view stretch, bool last) {
+    text_ = stretch;
     size_t i = 0;
     while (i < text_.size()) {
-      if (text_[i] == EqualsSign) {
-        i = DecodeEquals(i);
-      } else {
-        out_.push_back(text_[i++]);
+      // (nothing decodes into more characters than it was read from)
+      const size_t handOnAt = std::min(text_.size(), i + HandOnLength);
+      while (i < handOnAt) {
+        if (text_[i] == EqualsSign) {
+          i = DecodeEquals(i);
+        } else {
+          out_.push_back(text_[i++]);
+        }
       }
+      HandOn();
     }
-    return std::move(out_);
+    if (!last) {
+      // Every code after this stretch lies behind its Content-Type lines, so their charsets are
+      // taken up now, and the next stretch is looked at from its start.
+      FollowPartCharsets(text_.size());
+      parts_.clear();
+      nextPart_ = 0;
+      unread_ = 0;
+    }
+    atTextStart_ = false;
   }
 
  private:
@@ -352,11 +374,12 @@ class HexCodeDecoder {
     if (pos + 1 < text_.size() && text_[pos + 1] == QuestionMark) {
       if (const auto word = EncodedWordAt(text_, pos)) return DecodeEncodedWords(*word);
     }
-    const size_t breakLength = variant_ == Variant::Txt ? LineBreakLengthAt(text_, pos + 1) : 0;
+    const size_t breakLength =
+        variant_ == HexCodeVariant::Txt ? LineBreakLengthAt(text_, pos + 1) : 0;
     // "=" directly before a line break reads as code 0, as it does before CR LF; a bare LF
     // would otherwise be passed over and the first letter of the next line taken for a code.
     const int code = breakLength > 0 ? 0 : ReadCode(text_, pos);
-    if (variant_ == Variant::Txt && (code == 10 || code == 13)) {
+    if (variant_ == HexCodeVariant::Txt && (code == 10 || code == 13)) {
       // a code for a line break gives a real line break, which the reflow then weighs; a
       // character outside the code page can be no digit of it and is never swallowed with it
       out_ += CrLf();
@@ -382,8 +405,9 @@ class HexCodeDecoder {
   // "=" that ends "?=" on a line that opens an encoded word is kept with its break, so that a word
   // too malformed to decode never swallows the next header line.
   SoftBreak SoftBreakAt(size_t pos, size_t breakLength) const {
-    if (pos == 0) return SoftBreak::None;
-    if (text_[pos - 1] == QuestionMark && LineOpensWordBefore(text_, pos - 1)) {
+    if (pos == 0 && atTextStart_) return SoftBreak::None;
+    // (an "=" at the start of a later stretch follows an LF)
+    if (pos > 0 && text_[pos - 1] == QuestionMark && LineOpensWordBefore(text_, pos - 1)) {
       return SoftBreak::None;
     }
     const size_t nextLine = pos + 1 + breakLength;
@@ -394,7 +418,7 @@ class HexCodeDecoder {
   // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant), up to a
   // line where another part's charset starts.
   size_t SkipSoftBreaks(size_t pos) {
-    if (variant_ != Variant::Txt) return pos;
+    if (variant_ != HexCodeVariant::Txt) return pos;
     while (pos < text_.size() && text_[pos] == EqualsSign) {
       const size_t breakLength = LineBreakLengthAt(text_, pos + 1);
       if (breakLength == 0 || SoftBreakAt(pos, breakLength) != SoftBreak::Whole) break;
@@ -464,6 +488,7 @@ class HexCodeDecoder {
 
     size_t index = 0;
     while (index <= lastCode) {
+      if (out_.size() >= HandOnLength) HandOn();  // (a run may be the whole text)
       const size_t before = out_.size();
       const std::string_view rest = std::string_view(runBytes_).substr(index);
       const size_t length = partCharset_->DecodeFirst(rest, out_).Length;
@@ -538,6 +563,13 @@ class HexCodeDecoder {
     return true;
   }
 
+  // Hands on what has been decoded.
+  void HandOn() {
+    if (out_.empty()) return;
+    next_.Put(out_);
+    out_.clear();
+  }
+
   // Behind the blanks, tabs and folded line breaks (a break followed by a blank or tab) at `pos`.
   size_t SkipFoldingWhiteSpace(size_t pos) const {
     while (true) {
@@ -591,10 +623,12 @@ class HexCodeDecoder {
     }
   }
 
-  const Text& text_;
-  const Variant variant_;
-  const Text& prestring_;
-  Text out_;
+  std::u32string_view text_;  // the stretch being decoded
+  const HexCodeVariant variant_;
+  const Text prestring_;
+  bool atTextStart_ = true;  // the stretch begins the text
+  TextSink& next_;
+  Text out_;                        // decoded, not yet handed on
   std::vector<PartCharset> parts_;  // the parts' charsets found so far, in order
   size_t unread_ = 0;               // the start of the first line not yet looked at for them
   size_t nextPart_ = 0;             // the first of them not yet taken up
@@ -604,14 +638,133 @@ class HexCodeDecoder {
   std::vector<size_t> runEnds_;              // where each of them ends in the text
 };
 
+// ---- Safe cuts
+
+namespace {
+
+// A line that ends in this may be joined to the next one, or have its code read there.
+bool EndsInEquals(std::u32string_view line) {
+  return !line.empty() && line.back() == EqualsSign;
+}
+
+// Whether a run of folding white space behind an encoded word can reach the end of `line`: the
+// line ends in "?=" and blanks or tabs, or holds nothing but blanks and tabs and the line before
+// it can (`lineBeforeFolds`).
+bool FoldsToEnd(std::u32string_view line, bool lineBeforeFolds) {
+  size_t end = line.size();
+  while (end > 0 && IsBlankOrTab(line[end - 1])) --end;
+  if (end == 0) return !line.empty() && lineBeforeFolds;
+  return end >= 2 && line[end - 2] == QuestionMark && line[end - 1] == EqualsSign;
+}
+
+// Whether `line` belongs to a Content-Type header: it starts one, or goes on with a blank or a tab
+// after a line of one (`lineBeforeInHeader`).
+bool InContentTypeHeader(std::u32string_view line, bool lineBeforeInHeader) {
+  if (!line.empty() && IsBlankOrTab(line.front())) return lineBeforeInHeader;
+  return HoldsWordAt(line, 0, "content-type:");
+}
+
+}  // namespace
+
+HexCodePass::HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next)
+    : next_(next), decoder_(std::make_unique<HexCodeDecoder>(variant, prestring, next)) {}
+
+HexCodePass::~HexCodePass() = default;
+
+void HexCodePass::Put(std::u32string_view piece) {
+  if (held_.empty()) {
+    // (the first piece: what goes to the decoder is read from it without a copy)
+    const size_t cut = FindLastSafeCut(piece);
+    if (cut > 0) decoder_->Decode(piece.substr(0, cut), false);
+    lineStart_ -= cut;
+    searched_ -= cut;
+    held_.assign(piece.substr(cut));
+    return;
+  }
+  held_.append(piece);
+  const size_t cut = FindLastSafeCut(held_);
+  if (cut == 0) return;
+  decoder_->Decode(std::u32string_view(held_).substr(0, cut), false);
+  lineStart_ -= cut;
+  searched_ -= cut;
+  // what is left lies behind the last safe cut, so each character is moved once at most
+  held_.erase(0, cut);
+}
+
+void HexCodePass::Finish() {
+  decoder_->Decode(held_, true);
+  held_.clear();
+  next_.Finish();
+}
+
+void HexCodePass::FinishWith(std::u32string_view piece) {
+  if (!held_.empty()) {
+    Put(piece);
+    Finish();
+    return;
+  }
+  decoder_->Decode(piece, true);
+  next_.Finish();
+}
+
+// A cut at a line start is safe when nothing decided before it reads past it, so that the text
+// before it decodes alone as it does in the whole text. Every rule reads no further than the LF of
+// the line it starts on, but for these, which the cut must not follow:
+// - a line that ends in "=" (a soft line break looks at the next line, a UTF-8 sequence or a run
+//   in a part's charset goes on across it, the code of an "=" before a bare LF reads the next
+//   line's first character);
+// - when the new line begins with a blank or a tab: a line that folding white space behind an
+//   encoded word can reach the end of (the words around it are joined), and a line of a
+//   Content-Type header (the header goes on in the new line).
+size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
+  size_t cut = 0;
+  while (true) {
+    if (!cutWeighed_) {
+      if (lineStart_ == text.size()) break;
+      cutWeighed_ = true;
+      const bool folded = IsBlankOrTab(text[lineStart_]);
+      if (!lineJoins_ && !(folded && (lineFolds_ || lineInHeader_))) cut = lineStart_;
+    }
+    const size_t lf = LineEndFrom(text, searched_);
+    if (lf == text.size()) {
+      searched_ = text.size();
+      break;
+    }
+    NoteLine(text, lf);
+    lineStart_ = lf + 1;
+    searched_ = lineStart_;
+    cutWeighed_ = false;
+  }
+  return cut;
+}
+
+void HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
+  size_t end = lf;
+  if (end > lineStart_ && text[end - 1] == Cr) --end;
+  const std::u32string_view line = text.substr(lineStart_, end - lineStart_);
+  lineJoins_ = EndsInEquals(line);
+  lineFolds_ = FoldsToEnd(line, lineFolds_);
+  lineInHeader_ = InContentTypeHeader(line, lineInHeader_);
+}
+
+namespace {
+
+// `text` decoded by the pass fed it whole.
+void DecodeWhole(HexCodeVariant variant, const Text& prestring, Text& text) {
+  TextCollector out;
+  out.text.reserve(text.size());  // (the decoded text is never longer)
+  HexCodePass(variant, prestring, out).FinishWith(text);
+  text = std::move(out.text);
+}
+
 }  // namespace
 
 void DecodeHexCodesTxt(Text& text, const Text& prestring) {
-  text = HexCodeDecoder(text, Variant::Txt, prestring).Decode();
+  DecodeWhole(HexCodeVariant::Txt, prestring, text);
 }
 
 void DecodeHexCodesHtml(Text& text) {
-  text = HexCodeDecoder(text, Variant::Html, Text()).Decode();
+  DecodeWhole(HexCodeVariant::Html, Text(), text);
 }
 
 }  // namespace sorvane

@@ -1,15 +1,62 @@
 // Decoding of "=FF"-style hex codes and "=" soft line breaks.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "pieces.h"
 #include "text.h"
 
 namespace sorvane {
 
-// TXT variant: codes 32 to 255 become their character, codes 10 and 13 a CR LF, and an "=" at a
-// line end joins the lines (keeping the break when the next line is quoted with `prestring`).
+// TXT: codes 32 to 255 become their character, codes 10 and 13 a CR LF, and an "=" at a line end
+// joins the lines (keeping the break when the next line is quoted with the prestring).
+// HTML: only codes 32 to 255 are decoded.
+enum class HexCodeVariant { Txt, Html };
+
+class HexCodeDecoder;
+
+// Hex code decoding fed a piece at a time. The text is decoded from one safe cut to the next: a
+// line start that no rule looks across, so that each stretch decodes as it does in the whole
+// text. What lies behind the last safe cut is held back until the next one, or until Finish.
+class HexCodePass final : public TextSink {
+ public:
+  // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
+  HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next);
+  ~HexCodePass() override;
+
+  void Put(std::u32string_view piece) override;
+  void Finish() override;
+  // Put(piece) then Finish(); the last piece is decoded where it stands, not held back.
+  void FinishWith(std::u32string_view piece);
+
+ private:
+  // The last safe cut after those already found in `text` (the held text, or the piece when
+  // nothing is held), or 0 when there is none; looks only at what it has not looked at before.
+  size_t FindLastSafeCut(std::u32string_view text);
+  // Notes what the line from lineStart_ to its LF at `lf` means for the cut after it.
+  void NoteLine(std::u32string_view text, size_t lf);
+
+  TextSink& next_;
+  std::unique_ptr<HexCodeDecoder> decoder_;
+  Text held_;  // the text from the last safe cut on
+
+  // The search for safe cuts, in positions of the held text.
+  size_t lineStart_ = 0;    // the start of the line whose LF is searched for
+  size_t searched_ = 0;     // how far that line has been searched for its LF
+  bool cutWeighed_ = true;  // whether the cut at lineStart_ has been weighed (none at 0)
+  // The line before lineStart_: it ends in "=", folding white space behind an encoded word reaches
+  // its end, it belongs to a Content-Type header.
+  bool lineJoins_ = false;
+  bool lineFolds_ = false;
+  bool lineInHeader_ = false;
+};
+
+// The TXT variant on a whole text.
 void DecodeHexCodesTxt(Text& text, const Text& prestring);
 
-// HTML variant: only codes 32 to 255 are decoded.
+// The HTML variant on a whole text.
 void DecodeHexCodesHtml(Text& text);
 
 }  // namespace sorvane

@@ -1,10 +1,14 @@
-// Hex code decoding: the worked examples of hexcodes.txt, and long texts that a decoder which
-// searched the text again after every change would never finish.
+// Hex code decoding: the worked examples of hexcodes.txt, whole and cut into pieces anywhere, and
+// long texts that a decoder which searched the text again after every change would never finish.
 #include "hexcodes.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+
 #include "casefile.h"
+#include "testpieces.h"
 #include "testtext.h"
 
 namespace sorvane {
@@ -12,6 +16,14 @@ namespace {
 
 using testing::Case;
 using testing::Repeat;
+
+constexpr size_t NoCut = std::u32string_view::npos;
+
+testing::ChainFactory PassChain(HexCodeVariant variant, const Text& prestring = U">") {
+  return [variant, prestring](TextSink& out) {
+    return std::make_unique<HexCodePass>(variant, prestring, out);
+  };
+}
 
 const bool registered = [] {
   testing::RegisterCases("HexCodeCases", "hexcodes.txt", [](const Case& c) {
@@ -26,7 +38,90 @@ const bool registered = [] {
   return true;
 }();
 
+TEST(HexCodePass, EveryCaseGivesItsResultWhereverItIsCut) {
+  for (const Case& c : testing::ReadCaseFile("hexcodes.txt")) {
+    SCOPED_TRACE(c.Title);
+    const auto chain = c.Setting("Variant") == U"HTML"
+                           ? PassChain(HexCodeVariant::Html)
+                           : PassChain(HexCodeVariant::Txt, c.Setting("Prestring", U">"));
+    EXPECT_EQ(testing::ResultCutAt(chain, c.Input, c.Input.size()), c.Expected);
+    EXPECT_EQ(testing::FirstDifferingCut(chain, c.Input), NoCut);
+  }
+}
+
+// Texts of several lines, where the pass decodes up to a line start and holds back the rest: each
+// is decoded as it is whole, wherever a piece ends.
+TEST(HexCodePass, WhatARuleReadsAcrossALineIsNeverCutOff) {
+  const struct {
+    const char* what;
+    HexCodeVariant variant;
+    Text input;
+    Text expected;
+  } cases[] = {
+      {"a code", HexCodeVariant::Txt, U"one\r\ncaf=E9\r\n", U"one\r\ncafé\r\n"},
+      {"a soft line break", HexCodeVariant::Txt, U"one=\r\ntwo\r\nthree", U"onetwo\r\nthree"},
+      {"a soft line break before a quoted line", HexCodeVariant::Txt, U"one=\n> two\nthree",
+       U"one\n> two\nthree"},
+      {"a UTF-8 sequence across a soft line break", HexCodeVariant::Txt, U"x\r\n=C3=\r\n=A9\r\ny",
+       U"x\r\né\r\ny"},
+      {"encoded words joined across a folded line", HexCodeVariant::Txt,
+       U"Subject: =?UTF-8?Q?=C3?=\r\n =?UTF-8?Q?=A9?=\r\nx", U"Subject: é\r\nx"},
+      {"encoded words joined across a line of blanks", HexCodeVariant::Txt,
+       U"Subject: =?UTF-8?Q?=C3?=\r\n \r\n =?UTF-8?Q?=A9?=\r\nx", U"Subject: é\r\nx"},
+      {"a Content-Type header going on in an indented line, then a second part",
+       HexCodeVariant::Txt,
+       U"Content-Type: text/plain;\r\n charset=koi8-r\r\n\r\n=F0=D2\r\n"
+       U"Content-Type: text/plain\r\n\r\n=F0\r\n",
+       U"Content-Type: text/plain;\r\n charset=koi8-r\r\n\r\nПр\r\n"
+       U"Content-Type: text/plain\r\n\r\nð\r\n"},
+      {"a part that starts right after its header", HexCodeVariant::Html,
+       U"Content-Type: text/plain; charset=koi8-r\r\n=F0\r\n",
+       U"Content-Type: text/plain; charset=koi8-r\r\nП\r\n"},
+      {"an \"=\" before a bare LF", HexCodeVariant::Html, U"a=\nB\nc", U"a=\nB\nc"},
+      {"an \"=\" line at the text's start", HexCodeVariant::Txt, U"=\r\nx\r\ny", U"=\r\nx\r\ny"},
+      {"an \"=\" line after another line", HexCodeVariant::Txt, U"a\r\n=\r\nx", U"a\r\nx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto chain = PassChain(c.variant);
+    EXPECT_EQ(testing::ResultCutAt(chain, c.input, c.input.size()), c.expected);
+    EXPECT_EQ(testing::FirstDifferingCut(chain, c.input), NoCut);
+  }
+}
+
+// Fed a line at a time, the pass hands on all but the last line or two, however the lines begin.
+TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
+  const Text lines[] = {
+      U"caf=E9 au lait\r\n",
+      U"    indented = code;\r\n",
+      U"\tcr=E8me\n",
+      U"Subject: =?UTF-8?Q?=C3=A9?=\r\nBody\r\n",
+      U"Content-Type: text/plain;\r\n charset=koi8-r\r\n=F0\r\n",
+  };
+  constexpr size_t Times = 1000;
+  for (const Text& line : lines) {
+    SCOPED_TRACE(testing::Mark(line));
+    Text decoded = line;
+    DecodeHexCodesTxt(decoded, U">");
+    TextCollector out;
+    HexCodePass pass(HexCodeVariant::Txt, U">", out);
+    for (size_t k = 0; k < Times; ++k) pass.Put(line);
+    EXPECT_GE(out.text.size(), (Times - 2) * decoded.size());
+    pass.Finish();
+    EXPECT_EQ(out.text, Repeat(decoded, Times));
+  }
+}
+
 constexpr size_t ManyLines = 100000;
+
+TEST(HexCodePass, LongTextsWithoutASafeCutFedACharacterAtATimeAreLookedAtOnce) {
+  const Text texts[] = {Repeat(U"caf=E9 ", ManyLines), U"a" + Repeat(U"=\r\n", ManyLines) + U"b"};
+  for (const Text& text : texts) {
+    Text whole = text;
+    DecodeHexCodesTxt(whole, U">");
+    EXPECT_EQ(testing::ResultByCharacters(PassChain(HexCodeVariant::Txt), text), whole);
+  }
+}
 
 TEST(HexCodes, ManySoftBreaksInARowJoinEverything) {
   Text text = U"a" + Repeat(U"=\r\n", ManyLines) + U"b";
