@@ -117,8 +117,9 @@ class Conversion {
   int Run() {
     const bool html = store_.DocMode == "H";
     // Line lengths are measured in the first pass unless hex codes change them.
-    InputSurvey survey(!html && store_.HexOption != "X");
-    if (!SurveyPass(survey)) return FirstPassFailure();
+    const bool measureLines = !html && store_.HexOption != "X";
+    InputSurvey survey(measureLines);
+    if (!SurveyPass(survey, measureLines)) return FirstPassFailure();
     std::size_t longestLine = survey.LongestLine();
     if (!html && store_.HexOption == "X") {
       ConvertedLineMeasure measure(store_, survey);
@@ -142,7 +143,9 @@ class Conversion {
 
  private:
   // The first pass: reads the head, chooses the decoding, and hands the text to `survey`.
-  bool SurveyPass(TextSink& survey) {
+  // UTF-8 is surveyed as its bytes when no lines are measured: its CRs and LFs are its bytes
+  // 13 and 10, whatever else it holds.
+  bool SurveyPass(InputSurvey& survey, bool measureLines) {
     std::string head;
     bool ended = false;
     while (head.size() < DecidingLength && !ended) {
@@ -156,9 +159,21 @@ class Conversion {
       err_ << "Sorvane: unknown charset " << PrintableLabel(choice_.UnknownCharset)
            << " declared; read as UTF-8\n";
     }
+    firstPassBytes_ = head.size();
+    if (!measureLines && EncodingOfLabel(choice_.Label) == "utf-8") {
+      survey.PutBytes(head);
+      while (!ended) {
+        const std::optional<std::size_t> count = input_.Read(buffer_);
+        if (!count) return false;
+        firstPassBytes_ += *count;
+        survey.PutBytes(std::string_view(buffer_.data(), *count));
+        ended = *count == 0;
+      }
+      survey.Finish();
+      return true;
+    }
     ByteDecoderPass decoder(choice_, survey);
     decoder.Put(head);
-    firstPassBytes_ = head.size();
     if (!ended && !ReadInto(decoder, firstPassBytes_, nullptr)) return false;
     decoder.Finish();
     return true;

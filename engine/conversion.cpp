@@ -42,6 +42,11 @@ void InputSurvey::Put(std::u32string_view piece) {
   if (!sawLf_ && FindCharacter(piece, Lf, 0) != Text::npos) sawLf_ = true;
 }
 
+void InputSurvey::PutBytes(std::string_view bytes) {
+  breaks_.PutBytes(bytes);
+  if (!sawCr_ && bytes.find('\r') != std::string_view::npos) sawCr_ = true;
+}
+
 void InputSurvey::Finish() {
   breaks_.Finish();
   lfBreaks_.Finish();

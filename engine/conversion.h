@@ -22,6 +22,9 @@ class InputSurvey final : public TextSink {
   explicit InputSurvey(bool measureLines);
   void Put(std::u32string_view piece) override;
   void Finish() override;
+  // Takes the next piece as UTF-8 bytes, without measuring lines (see
+  // LineBreakSurvey::PutBytes): no decoding is needed to learn about line breaks.
+  void PutBytes(std::string_view bytes);
 
   // Whether the line breaks are converted at all: a text without any CR has LF breaks or
   // none, and is left as it is, whatever its hex codes make of a bare LF.

@@ -29,11 +29,26 @@ LineBreakReport NormaliseLineBreaks(Text& text, size_t maxLength) {
   return report;
 }
 
-void LineBreakSurvey::Put(std::u32string_view piece) {
+namespace {
+
+size_t FindLineBreak(std::u32string_view text, size_t from) {
+  return FindLineBreakCharacter(text, from);
+}
+
+size_t FindLineBreak(std::string_view bytes, size_t from) {
+  return FindLineBreakByte(bytes, from);
+}
+
+}  // namespace
+
+template <typename View>
+void LineBreakSurvey::Survey(View piece) {
+  constexpr auto cr = static_cast<typename View::value_type>(Cr);
+  constexpr auto lf = static_cast<typename View::value_type>(Lf);
   size_t at = 0;
   // Once the text is known to be in PC format with runs of CRs, nothing more can change.
   while (at < piece.size() && !(pcFormat_ && multipleCr_)) {
-    const size_t found = FindLineBreakCharacter(piece, at);
+    const size_t found = FindLineBreak(piece, at);
     if (found != at) {
       // characters that are no line break, up to the next one or the end of the piece
       pcFormat_ |= afterCrLf_;
@@ -42,9 +57,9 @@ void LineBreakSurvey::Put(std::u32string_view piece) {
       if (found == Text::npos) break;
     }
     // the line breaks from here on, as many as there are in a row
-    for (at = found; at < piece.size() && (piece[at] == Cr || piece[at] == Lf); ++at) {
+    for (at = found; at < piece.size() && (piece[at] == cr || piece[at] == lf); ++at) {
       pcFormat_ |= afterCrLf_;
-      if (piece[at] == Cr) {
+      if (piece[at] == cr) {
         ++crRun_;
         ++crs_;
         afterCrLf_ = false;
@@ -56,6 +71,14 @@ void LineBreakSurvey::Put(std::u32string_view piece) {
       }
     }
   }
+}
+
+void LineBreakSurvey::Put(std::u32string_view piece) {
+  Survey(piece);
+}
+
+void LineBreakSurvey::PutBytes(std::string_view bytes) {
+  Survey(bytes);
 }
 
 LineBreakForm LineBreakSurvey::Form() const {

@@ -40,6 +40,9 @@ class LineBreakSurvey final : public TextSink {
  public:
   void Put(std::u32string_view piece) override;
   void Finish() override {}
+  // Takes the next piece of a text as its bytes, where they stand for its characters as far as
+  // CR and LF go: UTF-8, whose other characters never hold the bytes of CR or LF.
+  void PutBytes(std::string_view bytes);
 
   // After the whole text: how its breaks are converted.
   LineBreakForm Form() const;
@@ -50,6 +53,9 @@ class LineBreakSurvey final : public TextSink {
   size_t MostAdded() const;
 
  private:
+  template <typename View>
+  void Survey(View piece);
+
   bool pcFormat_ = false;  // a CR LF with a character after it was seen
   bool multipleCr_ = false;
   bool afterCrLf_ = false;  // the text so far ends in CR LF

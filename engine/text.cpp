@@ -95,6 +95,20 @@ size_t LeadingAscii(const char* word) {
   return static_cast<size_t>(zeros) / 8;
 }
 
+// Plain ASCII is widened this many bytes at a time, in a loop of fixed length that the compiler
+// turns into vector instructions.
+constexpr size_t AsciiBlock = 4 * AsciiWord;
+
+bool IsAsciiBlock(const char* block) {
+  std::uint64_t any = 0;
+  for (size_t k = 0; k < AsciiBlock; k += AsciiWord) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, block + k, sizeof value);
+    any |= value;
+  }
+  return (any & 0x8080808080808080U) == 0;
+}
+
 // Utf8SequenceAt for a lead byte of 0x80 or above.
 size_t MultiByteSequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
   const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -201,6 +215,12 @@ size_t DecodeUtf8Into(std::string_view bytes, bool more, char32_t* out, size_t& 
   while (i < bytes.size()) {
     // Most text is ASCII: a run of it is copied a word at a time, up to the first byte that is
     // not ASCII.
+    while (bytes.size() - i >= AsciiBlock && IsAsciiBlock(bytes.data() + i)) {
+      for (size_t k = 0; k < AsciiBlock; ++k) next[k] = static_cast<unsigned char>(bytes[i + k]);
+      next += AsciiBlock;
+      i += AsciiBlock;
+    }
+    if (i == bytes.size()) break;
     if (bytes.size() - i >= AsciiWord) {
       const size_t ascii = LeadingAscii(bytes.data() + i);
       for (size_t k = 0; k < AsciiWord; ++k) next[k] = static_cast<unsigned char>(bytes[i + k]);
@@ -399,8 +419,8 @@ namespace {
 // The first character at or after `from` for which `wanted` holds, or npos. Blocks of characters
 // are first tested with `maybe`, which holds for every wanted character and perhaps a few more:
 // written without an early exit, the compiler tests a block in vector registers.
-template <typename Maybe, typename Wanted>
-size_t FindFirst(std::u32string_view text, size_t from, Maybe maybe, Wanted wanted) {
+template <typename View, typename Maybe, typename Wanted>
+size_t FindFirst(View text, size_t from, Maybe maybe, Wanted wanted) {
   constexpr size_t Block = 16;
   size_t i = from;
   for (; i < text.size() && text.size() - i >= Block; i += Block) {
@@ -424,6 +444,15 @@ size_t FindLineBreakCharacter(std::u32string_view text, size_t from) {
   return FindFirst(
       text, from, [](char32_t each) { return each - Lf <= Cr - Lf; },
       [](char32_t each) { return each == Cr || each == Lf; });
+}
+
+size_t FindLineBreakByte(std::string_view bytes, size_t from) {
+  return FindFirst(
+      bytes, from,
+      [](char each) {
+        return static_cast<unsigned char>(static_cast<unsigned char>(each) - 10u) <= 3u;
+      },
+      [](char each) { return each == '\r' || each == '\n'; });
 }
 
 }  // namespace sorvane

@@ -116,4 +116,7 @@ std::size_t FindCharacter(std::u32string_view text, char32_t ch, std::size_t fro
 // The first CR or LF at or after `from`, or npos, a block of characters at a time.
 std::size_t FindLineBreakCharacter(std::u32string_view text, std::size_t from);
 
+// The same for the bytes CR and LF.
+std::size_t FindLineBreakByte(std::string_view bytes, std::size_t from);
+
 }  // namespace sorvane

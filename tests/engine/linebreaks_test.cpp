@@ -96,6 +96,27 @@ TEST(LineBreaks, TheBreaksThatDecide) {
   }
 }
 
+// UTF-8 surveyed as its bytes, cut anywhere, decides as its text does.
+TEST(LineBreaks, BytesOfUtf8SurveyAsTheirText) {
+  std::vector<Text> inputs;
+  for (const Case& c : testing::ReadCaseFile("linebreaks.txt")) inputs.push_back(c.Input);
+  for (const Text& extra : {Text(U"caf\u00e9\r\n\u2014\r"), Text(U"\U0001F600\r\r\nx\n")}) {
+    inputs.push_back(extra);
+  }
+  for (const Text& input : inputs) {
+    LineBreakSurvey text;
+    FeedWhole(input, text);
+    const std::string bytes = EncodeUtf8(input);
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      LineBreakSurvey survey;
+      survey.PutBytes(std::string_view(bytes).substr(0, cut));
+      survey.PutBytes(std::string_view(bytes).substr(cut));
+      EXPECT_EQ(survey.Form().Converted, text.Form().Converted) << EncodeUtf8(input) << cut;
+      EXPECT_EQ(survey.Report().MultipleCr, text.Report().MultipleCr) << EncodeUtf8(input) << cut;
+    }
+  }
+}
+
 struct LimitRow {
   const char* Name;
   Text Input;
