@@ -81,7 +81,7 @@ class Discard final : public TextSink {
 };
 
 // The pieces in which a file is read.
-constexpr std::size_t PieceLength = 64 * 1024;
+constexpr std::size_t PieceLength = std::size_t{64} * 1024;
 
 void DecodeInPieces(benchmark::State& state, const std::string& line,
                     const ByteDecoding& decoding) {

@@ -42,12 +42,18 @@ Text ComparePage(size_t bytes) {
   Text page = U"<html><head><title>Benchmark page</title></head><body>\n";
   for (int n = 1; page.size() < bytes; ++n) {
     const Text number = DecimalText(n);
-    page += U"<h2>Section " + number + U"</h2>\n<p>This is <b>paragraph</b> number " + number +
-            U" with a <a href=\"page" + number + U".htm\">link</a>,\n" +
-            U"some <i>italic</i> words, caf&eacute; &amp; cr&#232;me and more text that wraps\n"
-            U"over several source lines as pages usually do.</p>\n"
-            U"<ul><li>first item</li><li>second item</li></ul>\n"
-            U"<table><tr><td>cell one</td><td>cell two</td></tr></table><br>\n";
+    page += U"<h2>Section ";
+    page += number;
+    page += U"</h2>\n<p>This is <b>paragraph</b> number ";
+    page += number;
+    page += U" with a <a href=\"page";
+    page += number;
+    page +=
+        U".htm\">link</a>,\n"
+        U"some <i>italic</i> words, caf&eacute; &amp; cr&#232;me and more text that wraps\n"
+        U"over several source lines as pages usually do.</p>\n"
+        U"<ul><li>first item</li><li>second item</li></ul>\n"
+        U"<table><tr><td>cell one</td><td>cell two</td></tr></table><br>\n";
   }
   return page + U"</body></html>\n";
 }

@@ -30,7 +30,7 @@ constexpr std::string_view MetaOpening = "<meta";
 
 // The bytes decoded at a time: a slice's text stays in the processor's cache on its way to the
 // next pass.
-constexpr size_t SliceLength = 16 * 1024;
+constexpr size_t SliceLength = size_t{16} * 1024;
 
 // The ASCII white space of HTML.
 constexpr const char* Blanks = " \t\n\f\r";

@@ -19,10 +19,10 @@ constexpr size_t MaxNumericReferenceDigits = 3;
 // The longest name between "&" and ";" that is looked up.
 constexpr size_t MaxReferenceNameLength = 10;
 // How much result is gathered before it is handed on: a few pages of text, few enough calls.
-constexpr size_t HandOnSize = 16 * 1024;
+constexpr size_t HandOnSize = size_t{16} * 1024;
 
 // A buffer that a line longer than this has grown gives its memory back once the line is done.
-constexpr size_t KeptCapacity = 64 * 1024;
+constexpr size_t KeptCapacity = size_t{64} * 1024;
 
 constexpr size_t npos = std::u32string_view::npos;
 

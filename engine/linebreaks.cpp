@@ -112,7 +112,7 @@ void LineBreakPass::AppendCrRun(size_t crs, bool beforeLf) {
 
 // The converted characters that the pass collects before it hands them on: enough to make the
 // handing on cheap, few enough to stay in the processor's cache.
-constexpr size_t HandOnLength = 16 * 1024;
+constexpr size_t HandOnLength = size_t{16} * 1024;
 
 void LineBreakPass::HandOnOut() {
   if (!out_.empty()) next_.Put(out_);
