@@ -162,19 +162,17 @@ class Conversion {
     firstPassBytes_ = head.size();
     if (!measureLines && EncodingOfLabel(choice_.Label) == "utf-8") {
       survey.PutBytes(head);
-      while (!ended) {
-        const std::optional<std::size_t> count = input_.Read(buffer_);
-        if (!count) return false;
-        firstPassBytes_ += *count;
-        survey.PutBytes(std::string_view(buffer_.data(), *count));
-        ended = *count == 0;
-      }
+      const auto surveyBytes = [&survey](std::string_view bytes) { survey.PutBytes(bytes); };
+      if (!ReadThrough(surveyBytes, firstPassBytes_, nullptr)) return false;
       survey.Finish();
       return true;
     }
     ByteDecoderPass decoder(choice_, survey);
     decoder.Put(head);
-    if (!ended && !ReadInto(decoder, firstPassBytes_, nullptr)) return false;
+    if (!ReadThrough([&decoder](std::string_view bytes) { decoder.Put(bytes); }, firstPassBytes_,
+                     nullptr)) {
+      return false;
+    }
     decoder.Finish();
     return true;
   }
@@ -184,18 +182,25 @@ class Conversion {
   bool LaterPass(TextSink& sink, const BatchWriter* writer = nullptr) {
     ByteDecoderPass decoder(choice_, sink);
     std::size_t bytes = 0;
-    if (!ReadInto(decoder, bytes, writer) || bytes != firstPassBytes_) return false;
+    if (!ReadThrough([&decoder](std::string_view piece) { decoder.Put(piece); }, bytes, writer) ||
+        bytes != firstPassBytes_) {
+      return false;
+    }
     decoder.Finish();
     return true;
   }
 
-  bool ReadInto(ByteDecoderPass& decoder, std::size_t& bytes, const BatchWriter* writer) {
+  // Reads the rest of the input, handing each piece to `take` and counting its bytes in `bytes`
+  // (reading on at the end gives nothing more); false when reading or, with a writer, the output
+  // failed.
+  template <typename Take>
+  bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer) {
     while (true) {
       const std::optional<std::size_t> count = input_.Read(buffer_);
       if (!count) return false;
       if (*count == 0) return true;
       bytes += *count;
-      decoder.Put(std::string_view(buffer_.data(), *count));
+      take(std::string_view(buffer_.data(), *count));
       if (writer != nullptr && !writer->Good()) return false;
     }
   }
