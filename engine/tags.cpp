@@ -3,6 +3,7 @@
 // rules replace what it put in place.
 #include "tags.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -26,18 +27,53 @@ using View = std::u32string_view;
 // The line break of the program, as the rules put it in.
 constexpr View LineBreak = U"\r\n";
 
+constexpr size_t npos = View::npos;
+
+// The rules read a tag text of either kind: `Tag` is std::u32string_view, or std::u8string_view
+// for a text whose characters all lie below 256, a byte each.
+template <typename Tag>
+char32_t At(Tag tag, size_t pos) {
+  return static_cast<char32_t>(tag[pos]);
+}
+
+// Where `ch` first stands in `tag` at or after `from`, or npos.
+template <typename Tag>
+size_t Find(Tag tag, char32_t ch, size_t from = 0) {
+  for (size_t i = from; i < tag.size(); ++i) {
+    if (At(tag, i) == ch) return i;
+  }
+  return npos;
+}
+
+// Where `word` first stands in `tag`, or npos.
+template <typename Tag>
+size_t Find(Tag tag, View word) {
+  const auto same = [](auto a, char32_t b) { return static_cast<char32_t>(a) == b; };
+  const auto found = std::search(tag.begin(), tag.end(), word.begin(), word.end(), same);
+  return found == tag.end() && !word.empty() ? npos : static_cast<size_t>(found - tag.begin());
+}
+
+template <typename Tag>
+bool Equal(Tag part, View word) {
+  if (part.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (At(part, i) != word[i]) return false;
+  }
+  return true;
+}
+
 // The tests of the tag text against a word of the rules, written as a literal.
-template <size_t N>
-bool Is(View tag, const char32_t (&word)[N]) {
-  return tag == View(word, N - 1);
+template <typename Tag, size_t N>
+bool Is(Tag tag, const char32_t (&word)[N]) {
+  return Equal(tag, View(word, N - 1));
 }
-template <size_t N>
-bool BeginsWith(View tag, const char32_t (&word)[N]) {
-  return tag.substr(0, N - 1) == View(word, N - 1);
+template <typename Tag, size_t N>
+bool BeginsWith(Tag tag, const char32_t (&word)[N]) {
+  return Equal(tag.substr(0, N - 1), View(word, N - 1));
 }
-template <size_t N>
-bool Contains(View tag, const char32_t (&word)[N]) {
-  return tag.find(View(word, N - 1)) != View::npos;
+template <typename Tag, size_t N>
+bool Contains(Tag tag, const char32_t (&word)[N]) {
+  return Find(tag, View(word, N - 1)) != npos;
 }
 
 // `r` becomes `parts`, one after another.
@@ -46,63 +82,80 @@ void Set(Text& r, std::initializer_list<View> parts) {
   for (const View part : parts) r += part;
 }
 
+// The replacement becomes `before`, a part of the tag text and `after`; the part is left to the
+// one who reads the replacement, so that a long tag's text is not copied here.
+template <typename Tag>
+void SetAround(RenderedTag& out, Tag tag, View before, Tag part, View after,
+               bool inUpperCase = false) {
+  Set(out.Replacement, {before, after});
+  out.PartAt = before.size();
+  out.PartBegin = static_cast<size_t>(part.data() - tag.data());
+  out.PartLength = part.size();
+  out.PartInUpperCase = inUpperCase;
+}
+
 // The text between the first double quote at or after `from` and the next one; without a
 // closing quote, the rest of the tag text. Nothing when no quote follows `from`.
-std::optional<View> QuotedFrom(View tag, size_t from) {
-  const size_t open = tag.find(Quote, from);
-  if (open == View::npos) return std::nullopt;
-  const size_t close = tag.find(Quote, open + 1);
-  return tag.substr(open + 1, close == View::npos ? View::npos : close - open - 1);
+template <typename Tag>
+std::optional<Tag> QuotedFrom(Tag tag, size_t from) {
+  const size_t open = Find(tag, Quote, from);
+  if (open == npos) return std::nullopt;
+  const size_t close = Find(tag, Quote, open + 1);
+  return tag.substr(open + 1, close == npos ? npos : close - open - 1);
 }
 
 // The unquoted value after an attribute name that ends before `from`: blanks, one "=" and
 // blanks are passed over, and the value runs to the next blank or the end of the tag text.
-View UnquotedFrom(View tag, size_t from) {
+template <typename Tag>
+Tag UnquotedFrom(Tag tag, size_t from) {
   auto skipBlanks = [&]() {
-    while (from < tag.size() && tag[from] == Blank) ++from;
+    while (from < tag.size() && At(tag, from) == Blank) ++from;
   };
   skipBlanks();
-  if (from < tag.size() && tag[from] == U'=') ++from;
+  if (from < tag.size() && At(tag, from) == U'=') ++from;
   skipBlanks();
-  const size_t blank = tag.find(Blank, from);
-  return tag.substr(from, blank == View::npos ? View::npos : blank - from);
+  const size_t blank = Find(tag, Blank, from);
+  return tag.substr(from, blank == npos ? npos : blank - from);
 }
 
-// The type of an input field, in capitals; nothing without "type" or a quote after it.
-std::optional<Text> InputType(View tag) {
-  const size_t type = tag.find(U"type");
-  if (type == View::npos) return std::nullopt;
-  const auto value = QuotedFrom(tag, type);
-  if (!value) return std::nullopt;
-  return InUpperCase(*value);
+// The type of an input field (in capitals, as it is shown); nothing without "type" or a quote
+// after it.
+template <typename Tag>
+std::optional<Tag> InputType(Tag tag) {
+  const size_t type = Find(tag, U"type");
+  if (type == npos) return std::nullopt;
+  return QuotedFrom(tag, type);
 }
 
 // The source of an image: quoted after "img src=", else the whole tag text.
-View ImageSource(View tag) {
-  return QuotedFrom(tag, tag.find(U"img src=")).value_or(tag);
+template <typename Tag>
+Tag ImageSource(Tag tag) {
+  return QuotedFrom(tag, Find(tag, U"img src=")).value_or(tag);
 }
 
 // The target of a link. Unquoted, a plain anchor's target starts at the eighth character of the
 // tag text ("a href=" before it) and ends before the first blank after "href"; where that does
 // not fit the tag, the target is the unquoted value after "href".
-View LinkTarget(View tag) {
+template <typename Tag>
+Tag LinkTarget(Tag tag) {
   constexpr size_t PlainAnchorTargetStart = 7;  // after "a href="
-  const size_t href = tag.find(U"href");
+  const size_t href = Find(tag, U"href");
   const size_t afterName = href + 4;
   if (auto value = QuotedFrom(tag, afterName)) return *value;
-  const size_t blank = tag.find(Blank, afterName);
-  if (blank == View::npos && tag.size() >= PlainAnchorTargetStart) {
+  const size_t blank = Find(tag, Blank, afterName);
+  if (blank == npos && tag.size() >= PlainAnchorTargetStart) {
     return tag.substr(PlainAnchorTargetStart);
   }
-  if (blank != View::npos && blank >= PlainAnchorTargetStart) {
+  if (blank != npos && blank >= PlainAnchorTargetStart) {
     return tag.substr(PlainAnchorTargetStart, blank - PlainAnchorTargetStart);
   }
   return UnquotedFrom(tag, afterName);
 }
 
 // The name of a bookmark: quoted after "name", else the unquoted value after it.
-View BookmarkName(View tag) {
-  const size_t afterName = tag.find(U"name") + 4;
+template <typename Tag>
+Tag BookmarkName(Tag tag) {
+  const size_t afterName = Find(tag, U"name") + 4;
   if (auto value = QuotedFrom(tag, afterName)) return *value;
   return UnquotedFrom(tag, afterName);
 }
@@ -116,12 +169,12 @@ void OpenList(TagRenderState& state, Text marker) {
   if (state.ListLevel < MaxListLevel) ++state.ListLevel;
 }
 
-}  // namespace
-
-void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out) {
+template <typename Tag>
+void RenderTagText(Tag tag, TagRenderState& state, bool tagsShown, RenderedTag& out) {
   Text& r = out.Replacement;
   r.clear();
   out.Indent = out.EndsLine = false;
+  out.PartAt = npos;
 
   // Inside a script element every tag is dropped; its end tag ends the element.
   if (state.InScript) {
@@ -136,7 +189,8 @@ void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out
   if (BeginsWith(tag, U"meta")) return;
   if (BeginsWith(tag, U"input")) {
     if (tagsShown) {
-      if (const auto type = InputType(tag)) Set(r, {U"{", *type, U"-TYPE FORM INPUT}"});
+      if (const auto type = InputType(tag))
+        SetAround(out, tag, U"{", *type, U"-TYPE FORM INPUT}", true);
     }
     return;
   }
@@ -173,21 +227,22 @@ void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out
   // Headings h1 to h9; any other tag beginning with "h" (head, html, hr) goes on.
   if (BeginsWith(tag, U"h")) {
     r.clear();
-    if (tag.size() > 1 && IsHeadingDigit(tag[1])) {
+    if (tag.size() > 1 && IsHeadingDigit(At(tag, 1))) {
       Set(r, {LineBreak, LineBreak});
-      if (tagsShown) r.append(U"{HEADING ").append(1, tag[1]).append(U"} ");
+      if (tagsShown) r.append(U"{HEADING ").append(1, At(tag, 1)).append(U"} ");
       return;
     }
   }
   if (BeginsWith(tag, U"/h")) {
     r.clear();
-    if (tagsShown && tag.size() > 2 && IsHeadingDigit(tag[2])) {
-      Set(r, {U" {END HEADING ", tag.substr(2, 1), U"}", LineBreak, LineBreak});
+    if (tagsShown && tag.size() > 2 && IsHeadingDigit(At(tag, 2))) {
+      const char32_t digit = At(tag, 2);
+      Set(r, {U" {END HEADING ", View(&digit, 1), U"}", LineBreak, LineBreak});
     }
     return;
   }
   if (tagsShown && BeginsWith(tag, U"font")) {
-    Set(r, {U" {FONT: ", tag.substr(tag.size() < 5 ? tag.size() : 5), U"} "});
+    SetAround(out, tag, U" {FONT: ", tag.substr(tag.size() < 5 ? tag.size() : 5), U"} ");
     return;
   }
   if (tagsShown && Is(tag, U"/font")) {
@@ -225,7 +280,7 @@ void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out
   }
   if (Contains(tag, U"img src=")) {
     if (tagsShown) {
-      Set(r, {U"{IMAGE: ", ImageSource(tag), U"}"});
+      SetAround(out, tag, U"{IMAGE: ", ImageSource(tag), U"}");
     } else {
       r.clear();
     }
@@ -244,11 +299,11 @@ void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out
     if (Is(tag, U"u")) r = U"{UNDERSCORE}";
     if (Is(tag, U"/u")) r = U"{END UNDERSCORE}";
     if (Contains(tag, U"href")) {
-      Set(r, {U" {LINK TO: ", LinkTarget(tag), U"} "});
+      SetAround(out, tag, U" {LINK TO: ", LinkTarget(tag), U"} ");
       return;
     }
     if (Contains(tag, U"name")) {
-      Set(r, {U" {BOOKMARK: #", BookmarkName(tag), U"} "});
+      SetAround(out, tag, U" {BOOKMARK: #", BookmarkName(tag), U"} ");
       return;
     }
   }
@@ -279,9 +334,24 @@ void RenderTag(View tag, TagRenderState& state, bool tagsShown, RenderedTag& out
   if (tagsShown && Is(tag, U"/table")) r = U"{END OF TABLE}";
 }
 
+}  // namespace
+
+void RenderTag(std::u32string_view tag, TagRenderState& state, bool tagsShown, RenderedTag& out) {
+  RenderTagText(tag, state, tagsShown, out);
+}
+
+void RenderTag(std::u8string_view tag, TagRenderState& state, bool tagsShown, RenderedTag& out) {
+  RenderTagText(tag, state, tagsShown, out);
+}
+
 RenderedTag RenderTag(View tag, TagRenderState& state, bool tagsShown) {
   RenderedTag out;
   RenderTag(tag, state, tagsShown, out);
+  if (out.PartAt != npos) {
+    const View part = tag.substr(out.PartBegin, out.PartLength);
+    out.Replacement.insert(out.PartAt, out.PartInUpperCase ? InUpperCase(part) : Text(part));
+    out.PartAt = npos;
+  }
   return out;
 }
 

@@ -1,5 +1,8 @@
-// Tag rendering over a run of tags: no crash, and the list depth never below 0.
+// Tag rendering over a run of tags: no crash, the list depth never below 0, and a tag text whose
+// characters all lie below 256 renders the same held a byte each.
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "fuzzinput.h"
 #include "tags.h"
@@ -17,8 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char32_t& ch : tag) {
       if (ch >= U'A' && ch <= U'Z') ch = ch - U'A' + U'a';
     }
-    sorvane::RenderTag(tag, state, tagsShown);
+    // held a byte a character, a tag text below 256 renders as it does in full
+    const bool narrow = std::all_of(tag.begin(), tag.end(), [](char32_t ch) { return ch < 256; });
+    sorvane::TagRenderState narrowState = state;
+    sorvane::RenderedTag wide;
+    sorvane::RenderTag(tag, state, tagsShown, wide);
     if (state.ListLevel < 0) std::abort();
+    if (narrow) {
+      sorvane::RenderedTag bytes;
+      sorvane::RenderTag(std::u8string(tag.begin(), tag.end()), narrowState, tagsShown, bytes);
+      if (bytes.Replacement != wide.Replacement || bytes.PartAt != wide.PartAt ||
+          bytes.PartBegin != wide.PartBegin || bytes.PartLength != wide.PartLength ||
+          bytes.PartInUpperCase != wide.PartInUpperCase || bytes.Indent != wide.Indent ||
+          bytes.EndsLine != wide.EndsLine || narrowState.ListLevel != state.ListLevel ||
+          narrowState.InScript != state.InScript || narrowState.ItemNumber != state.ItemNumber ||
+          narrowState.ListMarker != state.ListMarker) {
+        std::abort();
+      }
+    }
     start = end + 1;
   }
   return 0;

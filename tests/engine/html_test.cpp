@@ -100,6 +100,46 @@ TEST(Html, CutsInsideTagsReferencesAndBreaks) {
   }
 }
 
+// Lines and tags far longer than what the pass keeps as it is: a line's fate decided only at its
+// end, a long tag rendered from its text held a byte a character or in full, and references
+// across the stretches in which a long line is replaced. Each is fed whole and in pieces.
+TEST(Html, LongLinesAndTagsGiveTheirTextWhateverTheirLength) {
+  constexpr size_t Long = 100000;
+  const Text words = testing::Repeat(U"Word ", Long / 5);
+  const Text lower = testing::Repeat(U"word ", Long / 5);
+  const Text wide = testing::Repeat(U"Ωord ", Long / 5);
+  const std::vector<std::tuple<const char*, Text, bool, Text>> cases = {
+      {"a long line that ends inside a script", words + U"<script>\n</script>x", false, U"x"},
+      {"a long line that leaves a script", U"<script>" + words + U"</script>x", false,
+       words + U"x"},
+      {"a long line inside a script", U"<script>\n" + words + U"\n</script>x", true,
+       U"\r\n{JAVASCRIPT}\r\nx"},
+      {"a long closed tag, in capitals", U"<IMG SRC=\"" + words + U"\">x", true,
+       U"{IMAGE: " + lower + U"}x"},
+      {"a long closed tag with a character from 256 on", U"<img src=\"" + wide + U"\">x", true,
+       U"{IMAGE: " + InLowerCase(wide) + U"}x"},
+      {"a long input type, shown in capitals", U"<input type=\"" + lower + U"\">", true,
+       U"{" + InUpperCase(lower) + U"-TYPE FORM INPUT}"},
+      {"a long tag over many lines", U"<a href=\"x\"" + testing::Repeat(U"\r\n  b", Long) + U">y",
+       true, U" {LINK TO: x} y"},
+      {"a long unclosed tag", U"x <" + words, false, U"x <" + words.substr(0, words.size() - 1)},
+      {"a long unclosed tag with a wide character", U"x <" + words + U"Ω", false,
+       U"x <" + words + U"Ω"},
+      {"references across stretches", testing::Repeat(U"&amp;&#65;", Long), false,
+       testing::Repeat(U"&A", Long)},
+  };
+  for (const auto& [what, page, tagsShown, expected] : cases) {
+    SCOPED_TRACE(what);
+    const Text whole = HtmlToText(page, tagsShown, ShippedTable());
+    EXPECT_TRUE(whole == expected) << testing::Mark(whole.substr(0, 80));
+    for (const size_t piece : {size_t{1}, size_t{4093}}) {
+      EXPECT_TRUE(testing::ResultInPiecesOf(Scanner(tagsShown, ShippedTable()), page, piece) ==
+                  whole)
+          << piece;
+    }
+  }
+}
+
 TEST(Html, EmptyNumericReferenceIsCodeZero) {
   EXPECT_EQ(HtmlToText(U"a&#;b&#x;c", false, ShippedTable()), Text(U"a\0b\0c", 5));
 }

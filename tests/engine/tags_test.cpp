@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+
 #include "casefile.h"
 #include "testtext.h"
 
@@ -69,6 +73,29 @@ const bool Registered = [] {
   });
   return true;
 }();
+
+// A tag text whose characters all lie below 256 renders the same held a byte each: the
+// replacement, the part of the tag text it shows, the indications and the state.
+TEST(Tags, NarrowTagTextsRenderAsTheirWideText) {
+  for (const Case& c : testing::ReadCaseFile("tags.txt")) {
+    const Text& tag = c.Input;
+    if (!std::all_of(tag.begin(), tag.end(), [](char32_t ch) { return ch < 256; })) continue;
+    SCOPED_TRACE(c.Title);
+    const std::u8string narrow(tag.begin(), tag.end());
+    const bool tagsShown = c.Setting("ShowTagsOption") == U"y";
+    TagRenderState wideState = StateFor(c);
+    TagRenderState narrowState = wideState;
+    RenderedTag wide;
+    RenderedTag bytes;
+    RenderTag(tag, wideState, tagsShown, wide);
+    RenderTag(narrow, narrowState, tagsShown, bytes);
+    EXPECT_EQ(Visible(bytes.Replacement), Visible(wide.Replacement));
+    EXPECT_EQ(std::tie(bytes.PartAt, bytes.PartBegin, bytes.PartLength, bytes.PartInUpperCase),
+              std::tie(wide.PartAt, wide.PartBegin, wide.PartLength, wide.PartInUpperCase));
+    EXPECT_EQ(Indications(bytes, StateFor(c), narrowState),
+              Indications(wide, StateFor(c), wideState));
+  }
+}
 
 // The state carries from tag to tag: one marker and one count for all open lists.
 TEST(Tags, InnerNumberedListLeavesItsCountToTheOuterList) {

@@ -24,13 +24,19 @@ inline Text ResultCutAt(const ChainFactory& make, std::u32string_view text, std:
   return out.text;
 }
 
-// The chain's result on `text` fed one character at a time.
-inline Text ResultByCharacters(const ChainFactory& make, std::u32string_view text) {
+// The chain's result on `text` fed in pieces of `length` characters.
+inline Text ResultInPiecesOf(const ChainFactory& make, std::u32string_view text,
+                             std::size_t length) {
   TextCollector out;
   const std::unique_ptr<TextSink> chain = make(out);
-  for (std::size_t i = 0; i < text.size(); ++i) chain->Put(text.substr(i, 1));
+  for (std::size_t i = 0; i < text.size(); i += length) chain->Put(text.substr(i, length));
   chain->Finish();
   return out.text;
+}
+
+// The chain's result on `text` fed one character at a time.
+inline Text ResultByCharacters(const ChainFactory& make, std::u32string_view text) {
+  return ResultInPiecesOf(make, text, 1);
 }
 
 // The first cut (or text.size() + 1 for one character at a time) at which the result differs
