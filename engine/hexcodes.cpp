@@ -257,6 +257,13 @@ struct PartCharset {
   std::string Label;
 };
 
+// Whether the codes of a part whose Content-Type names `label` are read as UTF-8 sequences and
+// ANSI characters, as they are where no part has named a charset: it names none, US-ASCII (which
+// says nothing about bytes above 127) or UTF-8.
+bool ReadsCodesAsUtf8(const std::string& label) {
+  return label.empty() || NamesUsAscii(label) || EncodingOfLabel(label) == "utf-8";
+}
+
 // Whether `text` holds `lowerWord` at `pos`, in any case.
 bool HoldsWordAt(std::u32string_view text, size_t pos, std::string_view lowerWord) {
   if (pos + lowerWord.size() > text.size()) return false;
@@ -300,6 +307,9 @@ size_t LineEndFrom(std::u32string_view text, size_t pos) {
       std::find(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), Lf) - text.begin());
 }
 
+// The name that opens a Content-Type header, in lower case.
+constexpr std::string_view ContentTypeName = "content-type:";
+
 struct ContentTypeHeader {
   size_t End = 0;       // the LF of its last line, or the text's end
   std::string Charset;  // the charset it names; empty when none
@@ -308,15 +318,14 @@ struct ContentTypeHeader {
 // The header whose first line starts at `lineStart`, when it is a "Content-Type:" line (in any
 // case). It goes on in the lines after it that start with a blank or a tab.
 std::optional<ContentTypeHeader> ContentTypeAt(std::u32string_view text, size_t lineStart) {
-  constexpr std::string_view Header = "content-type:";
   // (the first letter alone rules out nearly every line)
   const char32_t first = text[lineStart];
-  if ((first != U'C' && first != U'c') || !HoldsWordAt(text, lineStart, Header)) {
+  if ((first != U'C' && first != U'c') || !HoldsWordAt(text, lineStart, ContentTypeName)) {
     return std::nullopt;
   }
   size_t end = LineEndFrom(text, lineStart);
   while (end + 1 < text.size() && IsBlankOrTab(text[end + 1])) end = LineEndFrom(text, end + 1);
-  return ContentTypeHeader{end, CharsetParameter(text, lineStart + Header.size(), end)};
+  return ContentTypeHeader{end, CharsetParameter(text, lineStart + ContentTypeName.size(), end)};
 }
 
 // What an "=" before a line break is, in the TXT variant.
@@ -610,16 +619,16 @@ class HexCodeDecoder {
   }
 
   // Takes up the charset of each Content-Type line that `pos` has passed. With none, with
-  // US-ASCII (which says nothing about bytes above 127), UTF-8 or a charset not known, codes
-  // are read as UTF-8 sequences and ANSI characters.
+  // US-ASCII, UTF-8 or a charset not known, codes are read as UTF-8 sequences and ANSI
+  // characters.
   void FollowPartCharsets(size_t pos) {
     FindPartCharsetsUpTo(pos);
     while (nextPart_ < parts_.size() && parts_[nextPart_].Start <= pos) {
       const std::string& label = parts_[nextPart_++].Label;
       partCharset_ = nullptr;
-      if (label.empty() || NamesUsAscii(label)) continue;
+      if (ReadsCodesAsUtf8(label)) continue;
       Charset& charset = CharsetFor(label);
-      if (charset.Known() && charset.Encoding() != "utf-8") partCharset_ = &charset;
+      if (charset.Known()) partCharset_ = &charset;
     }
   }
 
@@ -667,7 +676,9 @@ bool InContentTypeHeader(std::u32string_view line, bool lineBeforeInHeader) {
 }  // namespace
 
 HexCodePass::HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next)
-    : next_(next), decoder_(std::make_unique<HexCodeDecoder>(variant, prestring, next)) {}
+    : next_(next),
+      decoder_(std::make_unique<HexCodeDecoder>(variant, prestring, next)),
+      prestring_(prestring) {}
 
 HexCodePass::~HexCodePass() = default;
 
@@ -707,15 +718,19 @@ void HexCodePass::FinishWith(std::u32string_view piece) {
   next_.Finish();
 }
 
-// A cut at a line start is safe when nothing decided before it reads past it, so that the text
-// before it decodes alone as it does in the whole text. Every rule reads no further than the LF of
-// the line it starts on, but for these, which the cut must not follow:
+// A cut is safe when nothing decided before it reads past it, so that the text before it decodes
+// alone as it does in the whole text. Every rule reads no further than the LF of the line it
+// starts on, but for these, which a cut at a line start must not follow:
 // - a line that ends in "=" (a soft line break looks at the next line, a UTF-8 sequence or a run
 //   in a part's charset goes on across it, the code of an "=" before a bare LF reads the next
 //   line's first character);
 // - when the new line begins with a blank or a tab: a line that folding white space behind an
 //   encoded word can reach the end of (the words around it are joined), and a line of a
 //   Content-Type header (the header goes on in the new line).
+// So that a paragraph of soft-broken lines is not held whole, a line that ends in "=" may instead
+// be cut just before that "=" (see CutsBeforeFinalEquals): the decoder reaches it from its main
+// loop, and the next stretch begins with it and its line break, which it reads as it would in the
+// whole text, the line after them being in that stretch too.
 size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
   size_t cut = 0;
   while (true) {
@@ -730,7 +745,7 @@ size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
       searched_ = text.size();
       break;
     }
-    NoteLine(text, lf);
+    if (const size_t beforeEquals = NoteLine(text, lf); beforeEquals > 0) cut = beforeEquals;
     lineStart_ = lf + 1;
     searched_ = lineStart_;
     cutWeighed_ = false;
@@ -738,13 +753,52 @@ size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
   return cut;
 }
 
-void HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
+size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   size_t end = lf;
   if (end > lineStart_ && text[end - 1] == Cr) --end;
   const std::u32string_view line = text.substr(lineStart_, end - lineStart_);
   lineJoins_ = EndsInEquals(line);
   lineFolds_ = FoldsToEnd(line, lineFolds_);
-  lineInHeader_ = InContentTypeHeader(line, lineInHeader_);
+  const bool inHeader = InContentTypeHeader(line, lineInHeader_);
+  if (inHeader) {
+    // The charset the decoder takes from the header is the first "charset=" of its lines; any of
+    // them naming a charset of its own counts, which is never wrong for the cuts. (A line that
+    // continues a header follows a line of it in the held text, so the parameter's look at the
+    // character before it stays inside the text.)
+    const bool opens = !IsBlankOrTab(line.front());
+    if (opens) headerNamesCharset_ = false;
+    const size_t begin = lineStart_ + (opens ? ContentTypeName.size() : 0);
+    if (!ReadsCodesAsUtf8(CharsetParameter(text, begin, end))) headerNamesCharset_ = true;
+  } else if (lineInHeader_) {
+    // the part that the header opens starts with this line
+    partCharsetMayApply_ = headerNamesCharset_;
+  }
+  lineInHeader_ = inHeader;
+  if (inHeader || !lineJoins_ || !CutsBeforeFinalEquals(line)) return 0;
+  return end - 1;
+}
+
+// Before the final "=" of a line, nothing that the decoder reads runs across the cut when:
+// - no "=" stands among the three characters before it: no code reads it or is cut off (a code
+//   for a line break takes no more than its own three characters), and no UTF-8 sequence of
+//   codes goes on behind it;
+// - no "?" stands right before it: an encoded word never ends in it, and the rule that keeps the
+//   break of a "?=" does not look back across the cut;
+// - no part's charset can be in force on the line: a run of codes in it goes on across soft line
+//   breaks, and in a charset of several bytes or with shifts a cut would change what it reads;
+// - it is not of a Content-Type header (the header's end and its charset are read up to the LF);
+// - whether the line is quoted reads as much of it without the "=" as with it: the prestring
+//   behind the leading blanks ends before the "=", or differs from the line there.
+bool HexCodePass::CutsBeforeFinalEquals(std::u32string_view line) const {
+  constexpr size_t CodeLength = 1 + CodeWidth;
+  if (partCharsetMayApply_ || line.size() <= CodeLength) return false;
+  const size_t equals = line.size() - 1;
+  const std::u32string_view before = line.substr(equals - CodeLength, CodeLength);
+  if (before.find(EqualsSign) != std::u32string_view::npos) return false;
+  if (line[equals - 1] == QuestionMark) return false;
+  size_t quote = 0;
+  while (quote < equals && line[quote] == Blank) ++quote;
+  return quote + prestring_.size() <= equals || prestring_[equals - quote] != EqualsSign;
 }
 
 namespace {

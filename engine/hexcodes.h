@@ -18,8 +18,9 @@ enum class HexCodeVariant { Txt, Html };
 class HexCodeDecoder;
 
 // Hex code decoding fed a piece at a time. The text is decoded from one safe cut to the next: a
-// line start that no rule looks across, so that each stretch decodes as it does in the whole
-// text. What lies behind the last safe cut is held back until the next one, or until Finish.
+// line start that no rule looks across, or the "=" of a soft line break that nothing before it
+// reads, so that each stretch decodes as it does in the whole text. What lies behind the last safe
+// cut is held back until the next one, or until Finish.
 class HexCodePass final : public TextSink {
  public:
   // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
@@ -35,11 +36,16 @@ class HexCodePass final : public TextSink {
   // The last safe cut after those already found in `text` (the held text, or the piece when
   // nothing is held), or 0 when there is none; looks only at what it has not looked at before.
   size_t FindLastSafeCut(std::u32string_view text);
-  // Notes what the line from lineStart_ to its LF at `lf` means for the cut after it.
-  void NoteLine(std::u32string_view text, size_t lf);
+  // Notes what the line from lineStart_ to its LF at `lf` means for the cuts in it and after it;
+  // returns the cut before its final "=" when there is one, else 0.
+  size_t NoteLine(std::u32string_view text, size_t lf);
+  // Whether the cut before the final "=" of `line` (a line of no header, without its line break)
+  // is safe.
+  bool CutsBeforeFinalEquals(std::u32string_view line) const;
 
   TextSink& next_;
   std::unique_ptr<HexCodeDecoder> decoder_;
+  const Text prestring_;
   Text held_;  // the text from the last safe cut on
 
   // The search for safe cuts, in positions of the held text.
@@ -51,6 +57,10 @@ class HexCodePass final : public TextSink {
   bool lineJoins_ = false;
   bool lineFolds_ = false;
   bool lineInHeader_ = false;
+  // The Content-Type header that lineStart_ is in or last was in names a charset of its own (read
+  // neither as UTF-8 nor as ANSI characters); one may be in force on the line at lineStart_.
+  bool headerNamesCharset_ = false;
+  bool partCharsetMayApply_ = false;
 };
 
 // The TXT variant on a whole text.

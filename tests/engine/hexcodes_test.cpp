@@ -49,14 +49,15 @@ TEST(HexCodePass, EveryCaseGivesItsResultWhereverItIsCut) {
   }
 }
 
-// Texts of several lines, where the pass decodes up to a line start and holds back the rest: each
-// is decoded as it is whole, wherever a piece ends.
+// Texts of several lines, where the pass decodes up to a line start or to the "=" that ends a line
+// and holds back the rest: each is decoded as it is whole, wherever a piece ends.
 TEST(HexCodePass, WhatARuleReadsAcrossALineIsNeverCutOff) {
   const struct {
     const char* what;
     HexCodeVariant variant;
     Text input;
     Text expected;
+    Text prestring = U">";
   } cases[] = {
       {"a code", HexCodeVariant::Txt, U"one\r\ncaf=E9\r\n", U"one\r\ncafé\r\n"},
       {"a soft line break", HexCodeVariant::Txt, U"one=\r\ntwo\r\nthree", U"onetwo\r\nthree"},
@@ -80,16 +81,40 @@ TEST(HexCodePass, WhatARuleReadsAcrossALineIsNeverCutOff) {
       {"an \"=\" before a bare LF", HexCodeVariant::Html, U"a=\nB\nc", U"a=\nB\nc"},
       {"an \"=\" line at the text's start", HexCodeVariant::Txt, U"=\r\nx\r\ny", U"=\r\nx\r\ny"},
       {"an \"=\" line after another line", HexCodeVariant::Txt, U"a\r\n=\r\nx", U"a\r\nx"},
+      {"codes three and four characters before a line's final \"=\"", HexCodeVariant::Txt,
+       U"one\r\ncaf=C3=\r\n=A9x=E9x=\r\ny", U"one\r\ncaféxéxy"},
+      {"a line ending in \"?=\", one that opens an encoded word and one that does not",
+       HexCodeVariant::Txt, U"Subject: =?bad?=\r\nwhy?=\r\nx", U"Subject: =?bad?=\r\nwhy?x"},
+      {"soft line breaks before quoted lines", HexCodeVariant::Txt,
+       U"one two=\r\n> three=\r\n> four\r\n", U"one two\r\n> three\r\n> four\r\n"},
+      {"a quoted line whose prestring ends in the line's final \"=\"", HexCodeVariant::Txt,
+       U"one=\r\n  >=\r\nx=\r\n>two\r\n", U"one\r\n  >x>two\r\n", U">="},
+      {"a run in a part's charset across a soft line break, koi8-r", HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=koi8-r\r\n\r\n=F0=D2ab=\r\n=C9=D7\r\n",
+       U"Content-Type: text/plain; charset=koi8-r\r\n\r\nПрabив\r\n"},
+      {"a run in a part's charset across a soft line break, shift_jis", HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=shift_jis\r\n\r\n=82ab=\r\n=82=A0\r\n",
+       U"Content-Type: text/plain; charset=shift_jis\r\n\r\nＢbあ\r\n"},
+      {"a run in a part's charset across a soft line break, two bytes to a unit",
+       HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=utf-16le\r\n\r\n=41abcd=\r\n=42\r\n",
+       U"Content-Type: text/plain; charset=utf-16le\r\n\r\n慁换䉤\r\n"},
+      {"a Content-Type line ending in \"=\"", HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=koi8-r=\r\n\r\n=F0\r\n",
+       U"Content-Type: text/plain; charset=koi8-r\r\nП\r\n"},
+      {"a line ending in \"=\" in the HTML variant", HexCodeVariant::Html, U"abcd=\nB\nefgh=\r\nx",
+       U"abcd=\nB\nefgh=\r\nx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto chain = PassChain(c.variant);
+    const auto chain = PassChain(c.variant, c.prestring);
     EXPECT_EQ(testing::ResultCutAt(chain, c.input, c.input.size()), c.expected);
     EXPECT_EQ(testing::FirstDifferingCut(chain, c.input), NoCut);
   }
 }
 
-// Fed a line at a time, the pass hands on all but the last line or two, however the lines begin.
+// Fed a line at a time, the pass hands on all but the last line or two, however the lines begin,
+// also when every line is joined to the next by a soft line break.
 TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
   const Text lines[] = {
       U"caf=E9 au lait\r\n",
@@ -97,6 +122,8 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
       U"\tcr=E8me\n",
       U"Subject: =?UTF-8?Q?=C3=A9?=\r\nBody\r\n",
       U"Content-Type: text/plain;\r\n charset=koi8-r\r\n=F0\r\n",
+      U"lorem ipsum=\r\n",
+      U"Content-Type: text/plain; charset=utf-8\r\nlorem ipsum=\r\n",
   };
   constexpr size_t Times = 1000;
   for (const Text& line : lines) {
