@@ -376,6 +376,15 @@ class HexCodeDecoder {
     atTextStart_ = false;
   }
 
+  // Whether a run of codes in a part whose Content-Type names `label` reads the same cut in two:
+  // there is no such run (codes are read as UTF-8 sequences and ANSI characters), or its charset
+  // reads each byte alone and ASCII as itself.
+  bool RunsCanBeCut(const std::string& label) {
+    if (ReadsCodesAsUtf8(label)) return true;
+    Charset& charset = CharsetFor(label);
+    return !charset.Known() || charset.IsSingleByteOverAscii();
+  }
+
  private:
   // The "=" at `pos`: an encoded word, a code, a soft line break, or itself. Returns where the
   // search goes on.
@@ -768,7 +777,7 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
     const bool opens = !IsBlankOrTab(line.front());
     if (opens) headerNamesCharset_ = false;
     const size_t begin = lineStart_ + (opens ? ContentTypeName.size() : 0);
-    if (!ReadsCodesAsUtf8(CharsetParameter(text, begin, end))) headerNamesCharset_ = true;
+    if (!decoder_->RunsCanBeCut(CharsetParameter(text, begin, end))) headerNamesCharset_ = true;
   } else if (lineInHeader_) {
     // the part that the header opens starts with this line
     partCharsetMayApply_ = headerNamesCharset_;
@@ -784,8 +793,9 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
 //   codes goes on behind it;
 // - no "?" stands right before it: an encoded word never ends in it, and the rule that keeps the
 //   break of a "?=" does not look back across the cut;
-// - no part's charset can be in force on the line: a run of codes in it goes on across soft line
-//   breaks, and in a charset of several bytes or with shifts a cut would change what it reads;
+// - no part's charset that reads bytes in sequences (or ASCII otherwise than as itself) can be
+//   in force on the line: a run of codes in it goes on across soft line breaks, and a cut would
+//   change what it reads;
 // - it is not of a Content-Type header (the header's end and its charset are read up to the LF);
 // - whether the line is quoted reads as much of it without the "=" as with it: the prestring
 //   behind the leading blanks ends before the "=", or differs from the line there.

@@ -57,8 +57,8 @@ class HexCodePass final : public TextSink {
   bool lineJoins_ = false;
   bool lineFolds_ = false;
   bool lineInHeader_ = false;
-  // The Content-Type header that lineStart_ is in or last was in names a charset of its own (read
-  // neither as UTF-8 nor as ANSI characters); one may be in force on the line at lineStart_.
+  // The Content-Type header that lineStart_ is in or last was in names a charset whose runs of
+  // codes a cut would change (see RunsCanBeCut); one may be in force on the line at lineStart_.
   bool headerNamesCharset_ = false;
   bool partCharsetMayApply_ = false;
 };

@@ -124,6 +124,7 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
       U"Content-Type: text/plain;\r\n charset=koi8-r\r\n=F0\r\n",
       U"lorem ipsum=\r\n",
       U"Content-Type: text/plain; charset=utf-8\r\nlorem ipsum=\r\n",
+      U"Content-Type: text/plain; charset=iso-8859-2\r\ncaf=E9 lorem=\r\n",
   };
   constexpr size_t Times = 1000;
   for (const Text& line : lines) {
