@@ -4,7 +4,8 @@
 #   - TXT: 10 MB of mail against `fmt -w 72`, and a 32 KB mail with start-up included;
 #   - HTML: 1 MB and 10 MB pages against `w3m -dump -T text/html`;
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
-#   - peak memory (the process's maximum resident set size) for 100 MB in both modes.
+#   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
+#     single huge lines, tags and paragraphs.
 # Each pair runs alternately; the best of several runs counts. A ratio above 1 means Sorvane is
 # faster (or, for memory, the figure is below the peer's).
 #
@@ -90,6 +91,25 @@ for size in 1 10 100; do
   rm -f "$work/page$size.body"
 done
 
+# Single lines, tags and paragraphs of 50 MB, each of which the conversion may hold whole: a TXT
+# line, a page without line breaks, "<" that no ">" follows, one long tag, and a paragraph of soft
+# line breaks read with hex codes.
+HUGE=$((50 * MB))
+# Writes the text $1 again and again until $2 bytes, into $3.
+repeat_text() {
+  awk -v s="$1" -v limit="$2" 'BEGIN {
+    for (n = 0; n + length(s) <= limit; n += length(s)) printf "%s", s
+    printf "%s", substr(s, 1, limit - n)
+  }' >"$3"
+}
+repeat_text "many words on one line " "$HUGE" "$work/huge-line.txt"
+tr -d '\n' <"$work/page10.htm" >"$work/huge-unit.htm"
+repeat_to "$work/huge-unit.htm" "$HUGE" "$work/huge-line.htm" && rm -f "$work/huge-unit.htm"
+head -c "$HUGE" /dev/zero | tr '\0' '<' >"$work/huge-open.htm"
+{ printf '<img src="'; head -c "$HUGE" /dev/zero | tr '\0' 'A'; printf '">\n'; } >"$work/huge-tag.htm"
+repeat_text "lorem ipsum dolor sit amet, consectetur caf=E9 adipiscing elit, sed do eiusmod=
+" "$HUGE" "$work/huge-soft.txt"
+
 exec python3 - "$binary" "$work" <<'PYTHON'
 import os, subprocess, sys, time
 
@@ -171,4 +191,21 @@ for label, command, path in (("TXT", sorvane_txt, f"{work}/mail100.txt"),
         source = "stdin" if piped else "file "
         seconds, peak = run(command, path, piped)
         print(f"  {label:<5} {source} {peak:8.1f} MB   ({seconds:6.2f} s)", flush=True)
+
+def sorvane_with(options):
+    return lambda path: [binary, "--convert"] + ([path] if path else []) + [options]
+
+print("Peak memory for one huge line, tag or paragraph (limit: 64 MB + twice its size)")
+for label, command, name in (("TXT line", sorvane_txt, "huge-line.txt"),
+                             ("HTML line", sorvane_html, "huge-line.htm"),
+                             ("open tag", sorvane_html, "huge-open.htm"),
+                             ("tag shown", sorvane_with("/H"), "huge-tag.htm"),
+                             ("soft /X", sorvane_with("/X"), "huge-soft.txt")):
+    path = f"{work}/{name}"
+    limit = 64 + 2 * os.path.getsize(path) / 2**20
+    for piped in (False, True):
+        source = "stdin" if piped else "file "
+        seconds, peak = run(command, path, piped)
+        print(f"  {label:<10} {source} {peak:8.1f} MB of {limit:5.0f} MB   ({seconds:6.2f} s)",
+              flush=True)
 PYTHON
