@@ -296,15 +296,6 @@ std::optional<Text> Charset::DecodeValid(std::string_view bytes) {
   return out;
 }
 
-bool Charset::IsSingleByteOverAscii() {
-  if (!known_ || !IsSingleByte()) return false;
-  for (char32_t byte = 0; byte < 0x80; ++byte) {
-    const char32_t ch = byteChars_[byte];
-    if (byte != Cr && byte != Lf && ch != byte && ch != InvalidByte) return false;
-  }
-  return true;
-}
-
 bool Charset::IsSingleByte() {
   if (singleBytes_ == SingleBytes::NotLearned) LearnSingleBytes();
   return singleBytes_ == SingleBytes::Learned;

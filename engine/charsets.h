@@ -84,11 +84,6 @@ class Charset {
   // GB18030 and UTF-8), with room for an ISO-2022 escape sequence before it.
   static constexpr size_t MaxSequenceLength = 8;
 
-  // Whether each byte is read alone and each ASCII byte but CR and LF as itself (or, being
-  // invalid, as its Windows-1252 character, which is itself): bytes read as one run or cut into
-  // two then give the same characters.
-  bool IsSingleByteOverAscii();
-
   // `bytes` as text when every byte is part of a character of the charset; none otherwise, and
   // always none for a charset that is not known.
   std::optional<Text> DecodeValid(std::string_view bytes);

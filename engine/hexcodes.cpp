@@ -18,6 +18,8 @@
 namespace sorvane {
 namespace {
 
+constexpr size_t npos = std::u32string_view::npos;
+
 constexpr char32_t EqualsSign = U'=';
 constexpr char32_t QuestionMark = U'?';
 constexpr char32_t Underscore = U'_';
@@ -352,7 +354,10 @@ class HexCodeDecoder {
   // Decodes `stretch` and hands the result on. `last`: it ends at the text's end.
   void Decode(std::u32string_view stretch, bool last) {
     text_ = stretch;
+    last_ = last;
     size_t i = 0;
+    // (a run of codes that the stretch before ended in goes on here)
+    if (runGoesOn_) i = DecodeCharsetRun(0);
     while (i < text_.size()) {
       // (nothing decodes into more characters than it was read from)
       const size_t handOnAt = std::min(text_.size(), i + HandOnLength);
@@ -365,6 +370,7 @@ class HexCodeDecoder {
       }
       HandOn();
     }
+    HandOn();  // (a run that goes on may have taken the whole stretch)
     if (!last) {
       // Every code after this stretch lies behind its Content-Type lines, so their charsets are
       // taken up now, and the next stretch is looked at from its start.
@@ -374,15 +380,6 @@ class HexCodeDecoder {
       unread_ = 0;
     }
     atTextStart_ = false;
-  }
-
-  // Whether a run of codes in a part whose Content-Type names `label` reads the same cut in two:
-  // there is no such run (codes are read as UTF-8 sequences and ANSI characters), or its charset
-  // reads each byte alone and ASCII as itself.
-  bool RunsCanBeCut(const std::string& label) {
-    if (ReadsCodesAsUtf8(label)) return true;
-    Charset& charset = CharsetFor(label);
-    return !charset.Known() || charset.IsSingleByteOverAscii();
   }
 
  private:
@@ -475,10 +472,21 @@ class HexCodeDecoder {
   // characters between them (each its own byte), and after the last code as many characters as
   // complete its character. A byte that is no part of a character keeps its ANSI meaning: a code
   // its ANSI character, any other character itself.
+  //
+  // A run that reaches the end of a stretch that is not the last (cut inside a paragraph of soft
+  // line breaks) goes on in the next stretch, which then begins with it: the characters whose
+  // bytes have all come are decoded, the other bytes are carried. Positions in a run count from
+  // the start of what was carried, so that each byte's source is known however the run was cut.
   size_t DecodeCharsetRun(size_t pos) {
-    runBytes_.clear();
-    runEnds_.clear();
-    size_t lastCode = 0;
+    runBytes_.swap(carriedBytes_);
+    runEnds_.swap(carriedEnds_);
+    carriedBytes_.clear();
+    carriedEnds_.clear();
+    const size_t carriedCount = runBytes_.size();
+    const size_t carried = runEnds_.empty() ? 0 : runEnds_.back();  // their length in the source
+    size_t lastCode = carriedLastCode_;
+    carriedLastCode_ = npos;
+    bool reachedEnd = true;
     size_t next = pos;
     while (next < text_.size()) {
       const char32_t ch = text_[next];
@@ -486,7 +494,10 @@ class HexCodeDecoder {
         const int code = CharacterCodeAt(text_, next);
         if (code < 0) {
           const size_t behind = SkipSoftBreaks(next);
-          if (behind == next) break;
+          if (behind == next) {
+            reachedEnd = false;
+            break;
+          }
           next = behind;
           continue;
         }
@@ -497,18 +508,25 @@ class HexCodeDecoder {
         runBytes_.push_back(static_cast<char>(ch));
         ++next;
       } else {
+        reachedEnd = false;
         break;
       }
-      runEnds_.push_back(next);
+      runEnds_.push_back(carried + next);
     }
-    const size_t kept = std::min(runBytes_.size(), lastCode + 1 + MaxCompletingBytes);
-    runBytes_.resize(kept);
+    const bool goesOn = reachedEnd && !last_;
+    runGoesOn_ = goesOn;
+    const size_t kept =
+        lastCode == npos ? 0 : std::min(runBytes_.size(), lastCode + 1 + MaxCompletingBytes);
+    // (going on, a character is decoded once the longest sequence it can take has come)
+    const size_t decodable =
+        goesOn ? (kept > Charset::MaxSequenceLength ? kept - Charset::MaxSequenceLength + 1 : 0)
+               : kept;
 
     size_t index = 0;
-    while (index <= lastCode) {
+    while (lastCode != npos && index <= lastCode && index < decodable) {
       if (out_.size() >= HandOnLength) HandOn();  // (a run may be the whole text)
       const size_t before = out_.size();
-      const std::string_view rest = std::string_view(runBytes_).substr(index);
+      const std::string_view rest = std::string_view(runBytes_).substr(index, kept - index);
       const size_t length = partCharset_->DecodeFirst(rest, out_).Length;
       const size_t sourceBegin = index == 0 ? pos : runEnds_[index - 1];
       const size_t sourceEnd = runEnds_[index + length - 1];
@@ -521,7 +539,20 @@ class HexCodeDecoder {
       }
       index += length;
     }
-    return runEnds_[index - 1];
+    if (goesOn) {
+      const size_t base = index == 0 ? pos : runEnds_[index - 1];
+      carriedBytes_.assign(runBytes_, index);
+      for (size_t k = index; k < runEnds_.size(); ++k) carriedEnds_.push_back(runEnds_[k] - base);
+      carriedLastCode_ = lastCode != npos && lastCode >= index ? lastCode - index : npos;
+      return text_.size();
+    }
+    // Bytes carried from the stretch before that no character took lie behind the run's last
+    // code: ASCII characters, which stand for themselves.
+    for (; index < carriedCount; ++index)
+      out_.push_back(static_cast<unsigned char>(runBytes_[index]));
+    if (index == 0) return pos;
+    const size_t end = runEnds_[index - 1];
+    return end > carried ? end - carried : pos;
   }
 
   // The encoded word `first` and the words that follow it with nothing but white space between:
@@ -653,7 +684,14 @@ class HexCodeDecoder {
   Charset* partCharset_ = nullptr;  // none: codes read as UTF-8 sequences and ANSI characters
   std::map<std::string, Charset> charsets_;  // by encoding
   std::string runBytes_;                     // the bytes of a charset run
-  std::vector<size_t> runEnds_;              // where each of them ends in the text
+  std::vector<size_t> runEnds_;              // where each of them ends in the run
+  bool last_ = false;                        // the stretch ends the text
+  // A run that goes on in the next stretch: its bytes not yet decoded, where each ends counted
+  // from the start of the first, and the index of its last code among them (npos: none).
+  std::string carriedBytes_;
+  std::vector<size_t> carriedEnds_;
+  size_t carriedLastCode_ = npos;
+  bool runGoesOn_ = false;
 };
 
 // ---- Safe cuts
@@ -769,19 +807,6 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   lineJoins_ = EndsInEquals(line);
   lineFolds_ = FoldsToEnd(line, lineFolds_);
   const bool inHeader = InContentTypeHeader(line, lineInHeader_);
-  if (inHeader) {
-    // The charset the decoder takes from the header is the first "charset=" of its lines; any of
-    // them naming a charset of its own counts, which is never wrong for the cuts. (A line that
-    // continues a header follows a line of it in the held text, so the parameter's look at the
-    // character before it stays inside the text.)
-    const bool opens = !IsBlankOrTab(line.front());
-    if (opens) headerNamesCharset_ = false;
-    const size_t begin = lineStart_ + (opens ? ContentTypeName.size() : 0);
-    if (!decoder_->RunsCanBeCut(CharsetParameter(text, begin, end))) headerNamesCharset_ = true;
-  } else if (lineInHeader_) {
-    // the part that the header opens starts with this line
-    partCharsetMayApply_ = headerNamesCharset_;
-  }
   lineInHeader_ = inHeader;
   if (inHeader || !lineJoins_ || !CutsBeforeFinalEquals(line)) return 0;
   return end - 1;
@@ -793,15 +818,14 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
 //   codes goes on behind it;
 // - no "?" stands right before it: an encoded word never ends in it, and the rule that keeps the
 //   break of a "?=" does not look back across the cut;
-// - no part's charset that reads bytes in sequences (or ASCII otherwise than as itself) can be
-//   in force on the line: a run of codes in it goes on across soft line breaks, and a cut would
-//   change what it reads;
 // - it is not of a Content-Type header (the header's end and its charset are read up to the LF);
 // - whether the line is quoted reads as much of it without the "=" as with it: the prestring
 //   behind the leading blanks ends before the "=", or differs from the line there.
+// A run of codes in a part's charset goes on across soft line breaks, and so across the cut: the
+// decoder carries it into the next stretch.
 bool HexCodePass::CutsBeforeFinalEquals(std::u32string_view line) const {
   constexpr size_t CodeLength = 1 + CodeWidth;
-  if (partCharsetMayApply_ || line.size() <= CodeLength) return false;
+  if (line.size() <= CodeLength) return false;
   const size_t equals = line.size() - 1;
   const std::u32string_view before = line.substr(equals - CodeLength, CodeLength);
   if (before.find(EqualsSign) != std::u32string_view::npos) return false;

@@ -57,10 +57,6 @@ class HexCodePass final : public TextSink {
   bool lineJoins_ = false;
   bool lineFolds_ = false;
   bool lineInHeader_ = false;
-  // The Content-Type header that lineStart_ is in or last was in names a charset whose runs of
-  // codes a cut would change (see RunsCanBeCut); one may be in force on the line at lineStart_.
-  bool headerNamesCharset_ = false;
-  bool partCharsetMayApply_ = false;
 };
 
 // The TXT variant on a whole text.

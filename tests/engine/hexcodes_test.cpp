@@ -99,6 +99,12 @@ TEST(HexCodePass, WhatARuleReadsAcrossALineIsNeverCutOff) {
        HexCodeVariant::Txt,
        U"Content-Type: text/plain; charset=utf-16le\r\n\r\n=41abcd=\r\n=42\r\n",
        U"Content-Type: text/plain; charset=utf-16le\r\n\r\n慁换䉤\r\n"},
+      {"a character of four bytes across a soft line break", HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=gb18030\r\n\r\nab=810=\r\n=810cd\r\n",
+       U"Content-Type: text/plain; charset=gb18030\r\n\r\nab\u0080cd\r\n"},
+      {"a run whose last code comes before a soft line break", HexCodeVariant::Txt,
+       U"Content-Type: text/plain; charset=utf-16le\r\n\r\n=41ab=\r\ncd\r\n",
+       U"Content-Type: text/plain; charset=utf-16le\r\n\r\n慁bcd\r\n"},
       {"a Content-Type line ending in \"=\"", HexCodeVariant::Txt,
        U"Content-Type: text/plain; charset=koi8-r=\r\n\r\n=F0\r\n",
        U"Content-Type: text/plain; charset=koi8-r\r\nП\r\n"},
@@ -125,6 +131,7 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
       U"lorem ipsum=\r\n",
       U"Content-Type: text/plain; charset=utf-8\r\nlorem ipsum=\r\n",
       U"Content-Type: text/plain; charset=iso-8859-2\r\ncaf=E9 lorem=\r\n",
+      U"Content-Type: text/plain; charset=shift_jis\r\n=82=A0 lorem=\r\n",
   };
   constexpr size_t Times = 1000;
   for (const Text& line : lines) {
