@@ -25,6 +25,9 @@ constexpr char32_t QuestionMark = U'?';
 constexpr char32_t Underscore = U'_';
 constexpr char32_t Quote = U'"';
 
+// A line longer than this may be cut inside before its LF has come.
+constexpr size_t LongLineLength = size_t{64} * 1024;
+
 // A code is read from at most this many characters after the "=".
 constexpr size_t CodeWidth = 2;
 
@@ -352,9 +355,12 @@ class HexCodeDecoder {
   }
 
   // Decodes `stretch` and hands the result on. `last`: it ends at the text's end.
-  void Decode(std::u32string_view stretch, bool last) {
+  // `beginsLine`: the stretch begins at a line start, not inside a line.
+  void Decode(std::u32string_view stretch, bool last, bool beginsLine) {
     text_ = stretch;
     last_ = last;
+    // (the lines are looked at for Content-Type headers from the first that begins here)
+    unread_ = beginsLine ? 0 : std::min(text_.size(), LineEndFrom(text_, 0) + 1);
     size_t i = 0;
     // (a run of codes that the stretch before ended in goes on here)
     if (runGoesOn_) i = DecodeCharsetRun(0);
@@ -377,7 +383,6 @@ class HexCodeDecoder {
       FollowPartCharsets(text_.size());
       parts_.clear();
       nextPart_ = 0;
-      unread_ = 0;
     }
     atTextStart_ = false;
   }
@@ -733,24 +738,36 @@ void HexCodePass::Put(std::u32string_view piece) {
   if (held_.empty()) {
     // (the first piece: what goes to the decoder is read from it without a copy)
     const size_t cut = FindLastSafeCut(piece);
-    if (cut > 0) decoder_->Decode(piece.substr(0, cut), false);
-    lineStart_ -= cut;
-    searched_ -= cut;
+    if (cut > 0) DecodeUpTo(piece, cut);
     held_.assign(piece.substr(cut));
     return;
   }
   held_.append(piece);
   const size_t cut = FindLastSafeCut(held_);
   if (cut == 0) return;
-  decoder_->Decode(std::u32string_view(held_).substr(0, cut), false);
-  lineStart_ -= cut;
-  searched_ -= cut;
+  DecodeUpTo(held_, cut);
   // what is left lies behind the last safe cut, so each character is moved once at most
   held_.erase(0, cut);
 }
 
+// Decodes `text` up to the safe cut `cut`; the positions of the search for cuts then count from
+// the cut.
+void HexCodePass::DecodeUpTo(std::u32string_view text, size_t cut) {
+  decoder_->Decode(text.substr(0, cut), false, heldBeginsLine_);
+  heldBeginsLine_ = text[cut - 1] == Lf;
+  if (lineStart_ < cut) {
+    // a cut inside the line that is searched for its LF: the rest of it is held
+    lineStart_ = cut;
+    lineCut_ = true;
+    insideFrom_ = 0;
+    wordsSearched_ = 0;
+  }
+  lineStart_ -= cut;
+  searched_ -= cut;
+}
+
 void HexCodePass::Finish() {
-  decoder_->Decode(held_, true);
+  decoder_->Decode(held_, true, heldBeginsLine_);
   held_.clear();
   next_.Finish();
 }
@@ -761,7 +778,7 @@ void HexCodePass::FinishWith(std::u32string_view piece) {
     Finish();
     return;
   }
-  decoder_->Decode(piece, true);
+  decoder_->Decode(piece, true, heldBeginsLine_);
   next_.Finish();
 }
 
@@ -790,6 +807,7 @@ size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
     const size_t lf = LineEndFrom(text, searched_);
     if (lf == text.size()) {
       searched_ = text.size();
+      if (const size_t inside = CutInsideLine(text); inside > 0) cut = inside;
       break;
     }
     if (const size_t beforeEquals = NoteLine(text, lf); beforeEquals > 0) cut = beforeEquals;
@@ -804,12 +822,81 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   size_t end = lf;
   if (end > lineStart_ && text[end - 1] == Cr) --end;
   const std::u32string_view line = text.substr(lineStart_, end - lineStart_);
+  const bool cut = lineCut_;
+  lineCut_ = false;
+  insideCutsRefused_ = false;
+  insideFrom_ = 0;
+  lineBlanks_ = 0;
+  wordsSearched_ = 0;
   lineJoins_ = EndsInEquals(line);
+  if (cut) {
+    // Of a line cut inside only the rest is held. Its start made it no header line, and it
+    // ends in "?=" (and blanks) only where the rest does: no "=" or "?" stood just before the
+    // cut, nor any "=" in the three characters before it.
+    const bool blanks = std::all_of(line.begin(), line.end(), IsBlankOrTab);
+    lineFolds_ = !blanks && FoldsToEnd(line, false);
+    lineInHeader_ = false;
+    if (!lineJoins_ || line.size() < 2) return 0;
+    const size_t equals = line.size() - 1;
+    const size_t first = equals > CodeWidth + 1 ? equals - (CodeWidth + 1) : 0;
+    const std::u32string_view before = line.substr(first, equals - first);
+    if (before.find(EqualsSign) != std::u32string_view::npos) return 0;
+    if (line[equals - 1] == QuestionMark) return 0;
+    return end - 1;
+  }
   lineFolds_ = FoldsToEnd(line, lineFolds_);
   const bool inHeader = InContentTypeHeader(line, lineInHeader_);
   lineInHeader_ = inHeader;
   if (inHeader || !lineJoins_ || !CutsBeforeFinalEquals(line)) return 0;
   return end - 1;
+}
+
+// A line far longer than any rule reads across may be cut inside, before a character `c` when:
+// - nothing reads the line from its start (a Content-Type header, whose end and charset are read
+//   up to the LF), and the cut lies behind its blanks and tabs at the start and the prestring
+//   after them (the quoted-line test of a soft line break before it, and folding white space
+//   behind an encoded word on the line before, read those);
+// - no "=?" stands on the line before the cut: no encoded word runs across it, and the rule that
+//   keeps the break of a "?=" finds an opened word on the line in the rest alone, as it does in
+//   the whole line;
+// - no "=" stands among the three characters before it (no code is cut off or runs on behind
+//   it), no "?" right before it, and no CR (a CR LF is never split).
+// A run of codes in a part's charset goes on across the cut: the decoder carries it over. The
+// next stretch then begins inside the line. Returns the last such cut near the end, or 0.
+size_t HexCodePass::CutInsideLine(std::u32string_view text) {
+  if (insideCutsRefused_ || text.size() - lineStart_ < LongLineLength) return 0;
+  const std::u32string_view line = text.substr(lineStart_);  // (of a line cut inside, the rest)
+  if (!lineCut_ && insideFrom_ == 0) {
+    // the line's start
+    if (InContentTypeHeader(line, lineInHeader_)) {
+      insideCutsRefused_ = true;
+      return 0;
+    }
+    while (lineBlanks_ < line.size() && IsBlankOrTab(line[lineBlanks_])) ++lineBlanks_;
+    if (lineBlanks_ == line.size()) return 0;  // (blanks and tabs only, so far)
+    insideFrom_ = lineBlanks_ + prestring_.size() + 1;
+  }
+  // (a few characters from the end are enough to find a cut in any text that has one)
+  constexpr size_t Look = 64;
+  const size_t lowest = std::max({insideFrom_, CodeWidth + 1, line.size() - Look});
+  size_t c = line.size() - 1;
+  for (; c > lowest; --c) {
+    const std::u32string_view before = line.substr(c - (CodeWidth + 1), CodeWidth + 1);
+    if (before.find(EqualsSign) == std::u32string_view::npos && line[c - 1] != QuestionMark &&
+        line[c - 1] != Cr) {
+      break;
+    }
+  }
+  if (c <= lowest) return 0;
+  // "=?" before the cut, looked for in what has not been looked at yet
+  for (size_t i = std::max<size_t>(wordsSearched_, 1); i < c; ++i) {
+    if (line[i] == QuestionMark && line[i - 1] == EqualsSign) {
+      insideCutsRefused_ = true;
+      return 0;
+    }
+  }
+  wordsSearched_ = c;
+  return lineStart_ + c;
 }
 
 // Before the final "=" of a line, nothing that the decoder reads runs across the cut when:

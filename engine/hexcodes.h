@@ -42,6 +42,10 @@ class HexCodePass final : public TextSink {
   // Whether the cut before the final "=" of `line` (a line of no header, without its line break)
   // is safe.
   bool CutsBeforeFinalEquals(std::u32string_view line) const;
+  // The last safe cut inside the long line at lineStart_ whose LF has not come, or 0.
+  size_t CutInsideLine(std::u32string_view text);
+  // Decodes `text` up to the safe cut `cut`.
+  void DecodeUpTo(std::u32string_view text, size_t cut);
 
   TextSink& next_;
   std::unique_ptr<HexCodeDecoder> decoder_;
@@ -57,6 +61,15 @@ class HexCodePass final : public TextSink {
   bool lineJoins_ = false;
   bool lineFolds_ = false;
   bool lineInHeader_ = false;
+  // The line at lineStart_: it was cut inside (lineStart_ is then where its rest begins); no cut
+  // may be made inside it; the earliest place for one (counted from its start) once known; how
+  // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?".
+  bool lineCut_ = false;
+  bool insideCutsRefused_ = false;
+  size_t insideFrom_ = 0;
+  size_t lineBlanks_ = 0;
+  size_t wordsSearched_ = 0;
+  bool heldBeginsLine_ = true;  // the held text begins at a line start
 };
 
 // The TXT variant on a whole text.

@@ -147,6 +147,44 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
   }
 }
 
+// A line far longer than any rule reads across is cut inside before its LF has come, where no code,
+// encoded word or header runs across the cut: fed in pieces, each gives what it gives whole, and
+// those that can be cut are handed on as they come.
+TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
+  constexpr size_t Times = 40000;
+  const struct {
+    const char* what;
+    Text text;
+    bool cut;
+  } cases[] = {
+      {"codes", Repeat(U"caf=E9 =C3=A9t=C3", Times), true},
+      {"a run in a part's charset",
+       U"Content-Type: text/plain; charset=shift_jis\r\n\r\n" + Repeat(U"=82=A0ab=82", Times),
+       true},
+      {"a CR in the line", Repeat(U"ab\rc=E9", Times), true},
+      {"after a soft line break, quoted", U"x=\r\n   >" + Repeat(U" quoted", Times), true},
+      {"an encoded word at its start", U"=?utf-8?q?" + Repeat(U"caf=C3=A9_", Times), false},
+      {"a Content-Type header", U"Content-Type: text/plain;" + Repeat(U" a=b;", Times), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Text end = U"\r\nend";
+    Text whole = c.text + end;
+    DecodeHexCodesTxt(whole, U">");
+    TextCollector out;
+    HexCodePass pass(HexCodeVariant::Txt, U">", out);
+    constexpr size_t Piece = 1000;
+    for (size_t at = 0; at < c.text.size(); at += Piece) {
+      pass.Put(std::u32string_view(c.text).substr(at, Piece));
+    }
+    // (what the pass holds of a line it can cut is a piece and a long line's length at most)
+    EXPECT_EQ(out.text.size() + size_t{80} * 1024 >= whole.size(), c.cut) << whole.size();
+    pass.Put(end);
+    pass.Finish();
+    EXPECT_TRUE(out.text == whole);
+  }
+}
+
 constexpr size_t ManyLines = 100000;
 
 TEST(HexCodePass, LongTextsWithoutASafeCutFedACharacterAtATimeAreLookedAtOnce) {
