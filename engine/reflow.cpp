@@ -389,6 +389,11 @@ bool ReflowPass::GoOnWithLongLine(bool textEnded) {
   return true;
 }
 
+void ReflowPass::WaitForMore() {
+  const std::size_t read = buffer_.size() - std::min(buffer_.size(), run_.lineStart);
+  retryAt_ = buffer_.size() + read / 2;
+}
+
 void ReflowPass::HandOn(std::size_t end) {
   if (end > handedOn_) {
     next_.Put(std::u32string_view(buffer_).substr(handedOn_, end - handedOn_));
@@ -398,19 +403,27 @@ void ReflowPass::HandOn(std::size_t end) {
 
 void ReflowPass::Put(std::u32string_view piece) {
   buffer_.append(piece);
-  // Each line whose break is there is stepped over, until a step needs more of the text.
-  while (!lineOpen_ || GoOnWithLongLine(false)) {
+  // Each line whose break is there is stepped over, until a step needs more of the text. A step
+  // that needed more is tried again once half as much again has come as it read, so that a line
+  // whose step reads to its end (one of blanks, say) is not read again for every piece.
+  while (buffer_.size() >= retryAt_ && (!lineOpen_ || GoOnWithLongLine(false))) {
     const std::size_t lf = FindCharacter(buffer_, Lf, std::max(searched_, run_.lineStart));
     if (lf == Text::npos) {
       searched_ = buffer_.size();
       // A long line is written as it comes once its step is decided.
       if (!buffer_.empty()) OpenLongLine();
-      if (!lineOpen_) break;
+      if (!lineOpen_) {
+        WaitForMore();
+        break;
+      }
       continue;
     }
     searched_ = lf;
     const bool crBefore = lf > run_.lineStart && buffer_[lf - 1] == Cr;
-    if (!Step(crBefore ? lf - 1 : lf, lf + 1, false)) break;
+    if (!Step(crBefore ? lf - 1 : lf, lf + 1, false)) {
+      WaitForMore();
+      break;
+    }
   }
   // The spaces at the end of the result and the two characters before them stay.
   std::size_t keep = run_.written;
@@ -429,6 +442,7 @@ void ReflowPass::Put(std::u32string_view piece) {
     const std::size_t shift = handedOn_ + gap;
     run_.resultBase += handedOn_;
     run_.written = tail;
+    retryAt_ = std::max(retryAt_, shift) - shift;
     if (lineOpen_) {
       // the start of an open line is gone: only what is still to be written is kept
       openFrom_ -= shift;

@@ -160,6 +160,8 @@ class ReflowPass final : public TextSink {
   // Writes what has come of an open line; true once the line has ended.
   bool GoOnWithLongLine(bool textEnded);
   void HandOn(std::size_t end);
+  // A step needs more of the text: it is tried again once enough more has come.
+  void WaitForMore();
 
   Text buffer_;  // the result not yet handed on, then the text still to be read
   reflow::ReflowRun run_;
@@ -171,6 +173,7 @@ class ReflowPass final : public TextSink {
   bool lineOpen_ = false;  // the line after is decided and written up to `openFrom_`
   std::size_t openFrom_ = 0;
   std::size_t openLength_ = 0;  // its characters so far
+  std::size_t retryAt_ = 0;     // no step is tried before the buffer holds this much
 };
 
 }  // namespace sorvane

@@ -122,5 +122,22 @@ TEST(Reflow, LinesOfAThousandPrestrings) {
   }
 }
 
+// Lines whose step reads to their end before it can be decided: a pass that read them again for
+// every piece would take the square of their length, here fed a character at a time.
+TEST(Reflow, LinesWhoseStepReadsToTheirEndComeACharacterAtATime) {
+  constexpr size_t Long = 200000;
+  const Text blanks = Repeat(U" ", Long);
+  for (const Text& input :
+       {Text(U"one\r\n") + blanks + U"two\r\n", blanks + U"x", U"a\r\n" + blanks}) {
+    Text whole = input;
+    const Store store;
+    Reflow(whole, store);
+    const testing::ChainFactory chain = [&store, &input](TextSink& out) {
+      return std::make_unique<ReflowPass>(store, LongestLine(input), out);
+    };
+    EXPECT_TRUE(testing::ResultByCharacters(chain, input) == whole);
+  }
+}
+
 }  // namespace
 }  // namespace sorvane
