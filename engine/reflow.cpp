@@ -425,9 +425,15 @@ void ReflowPass::Put(std::u32string_view piece) {
       break;
     }
   }
-  // The spaces at the end of the result and the two characters before them stay.
+  // The spaces at the end of the result and the two characters before them stay. (They are
+  // looked for a few thousand back at most: behind a longer run of them nothing more goes on
+  // until the run ends.)
+  constexpr std::size_t BlanksLookedAt = 4096;
+  const std::size_t lowest =
+      std::max(handedOn_, run_.written > BlanksLookedAt ? run_.written - BlanksLookedAt : 0);
   std::size_t keep = run_.written;
-  while (keep > handedOn_ && buffer_[keep - 1] == Blank) --keep;
+  while (keep > lowest && buffer_[keep - 1] == Blank) --keep;
+  if (keep > handedOn_ && buffer_[keep - 1] == Blank) keep = handedOn_;
   HandOn(keep > handedOn_ + 2 ? keep - 2 : handedOn_);
   // Once the part handed on and read is the larger one, the buffer is moved up.
   const std::size_t unread = lineOpen_ ? openFrom_ : breakStart_;

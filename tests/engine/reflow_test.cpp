@@ -122,13 +122,14 @@ TEST(Reflow, LinesOfAThousandPrestrings) {
   }
 }
 
-// Lines whose step reads to their end before it can be decided: a pass that read them again for
-// every piece would take the square of their length, here fed a character at a time.
+// Lines whose step reads to their end before it can be decided, and a result that ends in a long
+// run of blanks: a pass that read them again for every piece would take the square of their
+// length, here fed a character at a time.
 TEST(Reflow, LinesWhoseStepReadsToTheirEndComeACharacterAtATime) {
   constexpr size_t Long = 200000;
   const Text blanks = Repeat(U" ", Long);
-  for (const Text& input :
-       {Text(U"one\r\n") + blanks + U"two\r\n", blanks + U"x", U"a\r\n" + blanks}) {
+  for (const Text& input : {Text(U"one\r\n") + blanks + U"two\r\n", blanks + U"x",
+                            U"a\r\n" + blanks, U"x" + blanks + U"y"}) {
     Text whole = input;
     const Store store;
     Reflow(whole, store);
