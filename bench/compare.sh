@@ -6,7 +6,7 @@
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
 #   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
 #     single huge lines, tags and paragraphs.
-# Each pair runs alternately; the best of several runs counts. A ratio above 1 means Sorvane is
+# Each pair runs alternately; the median of several runs counts. A ratio above 1 means Sorvane is
 # faster (or, for memory, the figure is below the peer's).
 #
 #   bench/compare.sh path/to/sorvane
@@ -151,20 +151,29 @@ def run(command, path, piped):
 def have(tool):
     return any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ["PATH"].split(":"))
 
-def timed(command, path, piped, runs):
-    """The median of `runs` runs: robust against the odd slow run of a loaded machine."""
-    times = sorted(run(command, path, piped)[0] for _ in range(runs))
+def median(times):
+    """Robust against the odd slow run of a loaded machine."""
+    times = sorted(times)
     return times[len(times) // 2]
 
+def timed(command, path, piped, runs):
+    return median(run(command, path, piped)[0] for _ in range(runs))
+
 def pair(label, ours, theirs, peer, path, runs):
-    """Times Sorvane and its peer from a file and from standard input."""
+    """Times Sorvane and its peer from a file and from standard input, one run of each in turn,
+    so that both meet the same moments of a loaded machine."""
     size = os.path.getsize(path)
     for piped in (False, True):
         source = "stdin" if piped else "file "
-        mine = timed(ours, path, piped, runs)
+        mine, others = [], []
+        for _ in range(runs):
+            mine.append(run(ours, path, piped)[0])
+            if have(peer):
+                others.append(run(theirs, path, piped)[0])
+        mine = median(mine)
         line = f"  {label:<10} {source} sorvane {mine * 1000:8.1f} ms {size / 1e6 / mine:7.1f} MB/s"
-        if have(peer):
-            other = timed(theirs, path, piped, runs)
+        if others:
+            other = median(others)
             line += f" | {peer} {other * 1000:8.1f} ms {size / 1e6 / other:7.1f} MB/s"
             line += f" | ratio {other / mine:5.2f}"
         else:
@@ -174,7 +183,7 @@ def pair(label, ours, theirs, peer, path, runs):
 print("Time (median of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
 pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
 pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 5)
-pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 5)
+pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 9)
 pair("HTML 10 MB", sorvane_html, w3m, "w3m", f"{work}/page10.htm", 3)
 
 print("Scaling (time for 10 MB / time for 1 MB, from a file)")
