@@ -703,6 +703,17 @@ class HexCodeDecoder {
 
 namespace {
 
+// Whether nothing that the text before a cut just before `at` holds is read across the cut: no
+// "=" among the three characters before it (no code is cut off, goes on behind it or takes in
+// what follows) and no "?" right before it (no "?=" is split, and the rule that keeps the break of
+// one does not look back across the cut). Where `text` begins less than three characters before
+// `at`, what stood before it was weighed so at an earlier cut.
+bool CodesEndBefore(std::u32string_view text, size_t at) {
+  const size_t first = at > CodeWidth + 1 ? at - (CodeWidth + 1) : 0;
+  if (text.substr(first, at - first).find(EqualsSign) != npos) return false;
+  return at == 0 || text[at - 1] != QuestionMark;
+}
+
 // A line that ends in this may be joined to the next one, or have its code read there.
 bool EndsInEquals(std::u32string_view line) {
   return !line.empty() && line.back() == EqualsSign;
@@ -831,18 +842,12 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   lineJoins_ = EndsInEquals(line);
   if (cut) {
     // Of a line cut inside only the rest is held. Its start made it no header line, and it
-    // ends in "?=" (and blanks) only where the rest does: no "=" or "?" stood just before the
-    // cut, nor any "=" in the three characters before it.
+    // ends in "?=" (and blanks) only where the rest does, as the cut kept every code whole.
     const bool blanks = std::all_of(line.begin(), line.end(), IsBlankOrTab);
     lineFolds_ = !blanks && FoldsToEnd(line, false);
     lineInHeader_ = false;
     if (!lineJoins_ || line.size() < 2) return 0;
-    const size_t equals = line.size() - 1;
-    const size_t first = equals > CodeWidth + 1 ? equals - (CodeWidth + 1) : 0;
-    const std::u32string_view before = line.substr(first, equals - first);
-    if (before.find(EqualsSign) != std::u32string_view::npos) return 0;
-    if (line[equals - 1] == QuestionMark) return 0;
-    return end - 1;
+    return CodesEndBefore(line, line.size() - 1) ? end - 1 : 0;
   }
   lineFolds_ = FoldsToEnd(line, lineFolds_);
   const bool inHeader = InContentTypeHeader(line, lineInHeader_);
@@ -881,11 +886,7 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
   const size_t lowest = std::max({insideFrom_, CodeWidth + 1, line.size() - Look});
   size_t c = line.size() - 1;
   for (; c > lowest; --c) {
-    const std::u32string_view before = line.substr(c - (CodeWidth + 1), CodeWidth + 1);
-    if (before.find(EqualsSign) == std::u32string_view::npos && line[c - 1] != QuestionMark &&
-        line[c - 1] != Cr) {
-      break;
-    }
+    if (CodesEndBefore(line, c) && line[c - 1] != Cr) break;
   }
   if (c <= lowest) return 0;
   // "=?" before the cut, looked for in what has not been looked at yet
@@ -911,12 +912,9 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
 // A run of codes in a part's charset goes on across soft line breaks, and so across the cut: the
 // decoder carries it into the next stretch.
 bool HexCodePass::CutsBeforeFinalEquals(std::u32string_view line) const {
-  constexpr size_t CodeLength = 1 + CodeWidth;
-  if (line.size() <= CodeLength) return false;
+  if (line.size() <= 1 + CodeWidth) return false;
   const size_t equals = line.size() - 1;
-  const std::u32string_view before = line.substr(equals - CodeLength, CodeLength);
-  if (before.find(EqualsSign) != std::u32string_view::npos) return false;
-  if (line[equals - 1] == QuestionMark) return false;
+  if (!CodesEndBefore(line, equals)) return false;
   size_t quote = 0;
   while (quote < equals && line[quote] == Blank) ++quote;
   return quote + prestring_.size() <= equals || prestring_[equals - quote] != EqualsSign;
