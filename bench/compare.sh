@@ -6,8 +6,8 @@
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
 #   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
 #     single huge lines, tags and paragraphs.
-# Each pair runs alternately; the median of several runs counts. A ratio above 1 means Sorvane is
-# faster (or, for memory, the figure is below the peer's).
+# Each tool of a pair runs several times, one after the other; the best run counts. A ratio above
+# 1 means Sorvane is faster (or, for memory, the figure is below the peer's).
 #
 #   bench/compare.sh path/to/sorvane
 set -euo pipefail
@@ -151,36 +151,27 @@ def run(command, path, piped):
 def have(tool):
     return any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ["PATH"].split(":"))
 
-def median(times):
-    """Robust against the odd slow run of a loaded machine."""
-    times = sorted(times)
-    return times[len(times) // 2]
-
 def timed(command, path, piped, runs):
-    return median(run(command, path, piped)[0] for _ in range(runs))
+    """The best of `runs` runs: the work is the same each time, and a shared machine only ever
+    adds to it (it has slow spells of a second or so, in which a run takes half as long again)."""
+    return min(run(command, path, piped)[0] for _ in range(runs))
 
 def pair(label, ours, theirs, peer, path, runs):
-    """Times Sorvane and its peer from a file and from standard input, one run of each in turn,
-    so that both meet the same moments of a loaded machine."""
+    """Times Sorvane and its peer from a file and from standard input."""
     size = os.path.getsize(path)
     for piped in (False, True):
         source = "stdin" if piped else "file "
-        mine, others = [], []
-        for _ in range(runs):
-            mine.append(run(ours, path, piped)[0])
-            if have(peer):
-                others.append(run(theirs, path, piped)[0])
-        mine = median(mine)
+        mine = timed(ours, path, piped, runs)
         line = f"  {label:<10} {source} sorvane {mine * 1000:8.1f} ms {size / 1e6 / mine:7.1f} MB/s"
-        if others:
-            other = median(others)
+        if have(peer):
+            other = timed(theirs, path, piped, runs)
             line += f" | {peer} {other * 1000:8.1f} ms {size / 1e6 / other:7.1f} MB/s"
             line += f" | ratio {other / mine:5.2f}"
         else:
             line += f" | {peer} not installed"
         print(line, flush=True)
 
-print("Time (median of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
+print("Time (best of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
 pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
 pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 5)
 pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 9)
