@@ -1,6 +1,6 @@
 // The line reflow: removes the hard line breaks inside paragraphs and keeps those that carry
-// structure. One step per break decides stay or join; the result is written over the text as
-// the scan goes, so a run is linear in the length of the text and needs no second buffer.
+// structure. One step per break decides stay or join and writes the line after to the result,
+// so a run is linear in the length of the text.
 #include "reflow.h"
 
 #include <algorithm>
@@ -23,9 +23,9 @@ struct LineEnd {
   std::size_t next;        // the start of the next line, or npos for the last line
 };
 
-LineEnd FindLineEnd(const Text& text, std::size_t lineStart) {
-  const std::size_t lf = FindCharacter(text, Lf, lineStart);
-  if (lf == Text::npos) return {text.size(), Text::npos};
+LineEnd FindLineEnd(const ReflowInput& text, std::size_t lineStart) {
+  const std::size_t lf = text.Find(Lf, lineStart);
+  if (lf == Text::npos) return {text.End(), Text::npos};
   const bool crBefore = lf > lineStart && text[lf - 1] == Cr;
   return {crBefore ? lf - 1 : lf, lf + 1};
 }
@@ -146,18 +146,17 @@ Outcome AnyOtherLine(ReflowRun& run) {
 
 // The spaces at the end of the line before, the tail of the result so far.
 std::size_t MeasureTrailBlanks(const ReflowRun& run) {
-  std::size_t count = 0;
-  while (count < run.written && run.text[run.written - 1 - count] == Blank) ++count;
-  return count;
+  return run.result.TrailingBlanks();
 }
 
 // The last character of the line before behind its trailing spaces and a closing ")"; empty
 // where that would be the first character of the text or lie before it.
 char32_t MeasureLastChar(const ReflowRun& run) {
-  if (run.resultBase + run.written < run.TrailBlanks + 2) return NoChar;
-  std::size_t index = run.written - run.TrailBlanks - 1;
-  if (run.text[index] == U')') --index;
-  return run.resultBase + index == 0 ? NoChar : run.text[index];
+  const ReflowResult& result = run.result;
+  if (result.Size() < run.TrailBlanks + 2) return NoChar;
+  std::size_t back = run.TrailBlanks;  // places before the end of the result
+  if (result.FromEnd(back) == U')') ++back;
+  return result.Size() - 1 - back == 0 ? NoChar : result.FromEnd(back);
 }
 
 // Every step but the first moves on one line and turns a pending KeepNextBreak into this one.
@@ -209,15 +208,9 @@ void ShortLineTest(ReflowRun& run) {
   if (run.LineIsShort && run.store.ShortLineOption == "S") run.KeepNextBreak = true;
 }
 
-// Appends `count` characters from `from` to the result. They lie at or behind the place they
-// go to, so a forward copy never overwrites one still to be copied.
+// Appends `count` characters of the text from `from` to the result.
 void WriteFrom(ReflowRun& run, std::size_t from, std::size_t count) {
-  if (from != run.written) {
-    std::copy(run.text.begin() + static_cast<std::ptrdiff_t>(from),
-              run.text.begin() + static_cast<std::ptrdiff_t>(from + count),
-              run.text.begin() + static_cast<std::ptrdiff_t>(run.written));
-  }
-  run.written += count;
+  run.result.AppendFrom(run.text, from, count);
 }
 
 // Writes the break (stay) or one blank in place of the trailing spaces and the break (join),
@@ -227,8 +220,8 @@ void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
     if (outcome == Outcome::Stay) {
       WriteFrom(run, breakStart, run.lineStart - breakStart);
     } else {
-      run.written -= run.TrailBlanks;
-      run.text[run.written++] = Blank;
+      run.result.RemoveBlanks(run.TrailBlanks);
+      run.result.Append(Blank);
     }
   }
   const std::size_t skip = std::min(run.SkipCount, run.lineLength);
@@ -252,7 +245,7 @@ void EndStep(ReflowRun& run) {
 
 char32_t CharAt(const ReflowRun& run, std::size_t position) {
   const std::size_t index = run.lineStart + position - 1;
-  if (index < run.text.size()) return run.text[index];
+  if (index < run.text.End()) return run.text[index];
   run.readPastText = true;
   return NoChar;
 }
@@ -275,6 +268,183 @@ Outcome FirstCharacterTest(ReflowRun& run) {
     if (outcome != Outcome::NoDecision) return outcome;
   }
   return Outcome::NoDecision;
+}
+
+void ReflowInput::Append(std::u32string_view piece) {
+  // A run held at the end goes on with the piece as long as the piece repeats its character.
+  if (EndsInRun()) {
+    std::size_t same = 0;
+    while (same < piece.size() && piece[same] == runChar_) ++same;
+    runCount_ += same;
+    piece.remove_prefix(same);
+  }
+  if (piece.empty()) return;
+  // (behind a run held at the end, tailCount_ is 0: chars_ does not go on where the piece begins)
+  const char32_t last = piece.back();
+  std::size_t same = 1;
+  while (same < piece.size() && piece[piece.size() - 1 - same] == last) ++same;
+  const bool goesOn = same == piece.size() && !chars_.empty() && chars_.back() == last;
+  tailCount_ = goesOn ? tailCount_ + same : same;
+  chars_.append(piece);
+  if (runAt_ == Text::npos && IsWhite(last) && tailCount_ >= longRun_) {
+    chars_.resize(chars_.size() - tailCount_);
+    runAt_ = base_ + chars_.size();
+    runCount_ = tailCount_;
+    runChar_ = last;
+    tailCount_ = 0;
+  }
+}
+
+std::u32string_view ReflowInput::Stretch(std::size_t from, std::size_t count) const {
+  const std::u32string_view chars(chars_);
+  if (from < runAt_) return chars.substr(from - base_, std::min(count, runAt_ - from));
+  return chars.substr(from - base_ - runCount_, count);
+}
+
+std::size_t ReflowInput::Find(char32_t ch, std::size_t from) const {
+  const std::size_t end = End();
+  while (from < end) {
+    if (from >= runAt_ && from < runAt_ + runCount_) {
+      if (runChar_ == ch) return from;
+      from = runAt_ + runCount_;
+      continue;
+    }
+    const std::u32string_view stretch = Stretch(from, end - from);
+    const std::size_t hit = FindCharacter(stretch, ch, 0);
+    if (hit != Text::npos) return from + hit;
+    from += stretch.size();
+  }
+  return Text::npos;
+}
+
+void ReflowInput::LetGoBefore(std::size_t position) {
+  if (runAt_ != Text::npos && position >= runAt_ + runCount_) {
+    // The run is read: what follows it is found in chars_ as it is. (What lies before it is
+    // read too, and no longer found.)
+    base_ += runCount_;
+    runAt_ = Text::npos;
+    runCount_ = 0;
+  }
+  // Once the part read is the larger one, it goes.
+  const std::size_t gone = std::min(position, runAt_) - base_;
+  if (gone == 0 || gone < chars_.size() / 2) return;
+  chars_.erase(0, gone);
+  base_ += gone;
+  tailCount_ = std::min(tailCount_, chars_.size());
+}
+
+namespace {
+
+// Hands on `count` blanks, a block at a time.
+void PutBlanks(TextSink& next, std::size_t count) {
+  const Text blanks(std::min<std::size_t>(count, 4096), Blank);
+  for (; count > 0; count -= std::min(count, blanks.size())) {
+    next.Put(std::u32string_view(blanks).substr(0, std::min(count, blanks.size())));
+  }
+}
+
+}  // namespace
+
+void ReflowResult::Append(char32_t ch) {
+  Append(std::u32string_view(&ch, 1));
+}
+
+void ReflowResult::Append(std::u32string_view chars) {
+  if (chars.empty()) return;
+  if (heldBlanks_ > 0) {
+    std::size_t blanks = 0;
+    while (blanks < chars.size() && chars[blanks] == Blank) ++blanks;
+    heldBlanks_ += blanks;
+    chars.remove_prefix(blanks);
+    if (chars.empty()) return;
+    LetHeldBlanksGo();
+  }
+  std::size_t blanks = 0;
+  while (blanks < chars.size() && chars[chars.size() - 1 - blanks] == Blank) ++blanks;
+  tailBlanks_ = blanks == chars.size() ? tailBlanks_ + blanks : blanks;
+  chars_.append(chars);
+  if (tailBlanks_ >= longRun_) {
+    chars_.resize(chars_.size() - tailBlanks_);
+    heldBlanks_ = tailBlanks_;
+    tailBlanks_ = 0;
+  }
+}
+
+void ReflowResult::AppendRun(char32_t ch, std::size_t count) {
+  if (ch == Blank) {
+    if (heldBlanks_ == 0 && tailBlanks_ + count < longRun_) {
+      chars_.append(count, Blank);
+      tailBlanks_ += count;
+      return;
+    }
+    chars_.resize(chars_.size() - tailBlanks_);
+    heldBlanks_ += tailBlanks_ + count;
+    tailBlanks_ = 0;
+    return;
+  }
+  if (heldBlanks_ > 0) LetHeldBlanksGo();
+  // Nothing can remove any other character: all but the last two go on as they are written.
+  constexpr std::size_t Block = 4096;
+  for (std::size_t written = 0; written < count;) {
+    const std::size_t length = std::min(Block, count - written);
+    chars_.append(length, ch);
+    tailBlanks_ = 0;
+    written += length;
+    HandOn();
+  }
+}
+
+void ReflowResult::AppendFrom(const ReflowInput& input, std::size_t from, std::size_t count) {
+  const std::size_t end = from + count;
+  while (from < end) {
+    if (from >= input.runAt_ && from < input.runAt_ + input.runCount_) {
+      const std::size_t length = std::min(end, input.runAt_ + input.runCount_) - from;
+      AppendRun(input.runChar_, length);
+      from += length;
+      continue;
+    }
+    const std::u32string_view stretch = input.Stretch(from, end - from);
+    Append(stretch);
+    from += stretch.size();
+  }
+}
+
+void ReflowResult::RemoveBlanks(std::size_t count) {
+  const std::size_t held = std::min(count, heldBlanks_);
+  heldBlanks_ -= held;
+  count -= held;
+  chars_.resize(chars_.size() - count);
+  tailBlanks_ -= count;
+}
+
+void ReflowResult::LetHeldBlanksGo() {
+  HandOnFront(chars_.size());
+  const std::size_t kept = std::min<std::size_t>(heldBlanks_, 2);
+  PutBlanks(next_, heldBlanks_ - kept);
+  handedOn_ += heldBlanks_ - kept;
+  chars_.assign(kept, Blank);
+  tailBlanks_ = kept;
+  heldBlanks_ = 0;
+}
+
+void ReflowResult::HandOnFront(std::size_t count) {
+  if (count == 0) return;
+  next_.Put(std::u32string_view(chars_).substr(0, count));
+  chars_.erase(0, count);
+  handedOn_ += count;
+}
+
+void ReflowResult::HandOn() {
+  const std::size_t keep = tailBlanks_ + 2;
+  if (chars_.size() > keep) HandOnFront(chars_.size() - keep);
+}
+
+void ReflowResult::HandOnAll() {
+  HandOnFront(chars_.size());
+  PutBlanks(next_, heldBlanks_);
+  handedOn_ += heldBlanks_;
+  heldBlanks_ = 0;
+  tailBlanks_ = 0;
 }
 
 }  // namespace reflow
@@ -326,8 +496,12 @@ std::size_t LongestLine(const Text& text) {
 }
 
 ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
-                       std::size_t longLine)
-    : run_(buffer_, store), next_(next), longLine_(longLine) {
+                       std::size_t longLine, std::size_t longRun)
+    : input_(longRun),
+      result_(next, longRun),
+      run_(input_, result_, store),
+      next_(next),
+      longLine_(longLine) {
   run_.LongestLine = longestLine;
 }
 
@@ -361,7 +535,7 @@ bool ReflowPass::Step(std::size_t breakStart, std::size_t next, bool textEnded) 
 
 void ReflowPass::OpenLongLine() {
   // A CR at the end may be the first half of the line's break.
-  const std::size_t end = buffer_.size() - (buffer_.back() == Cr ? 1 : 0);
+  const std::size_t end = input_.End() - (input_[input_.End() - 1] == Cr ? 1 : 0);
   if (end <= run_.lineStart || end - run_.lineStart < longLine_ ||
       !Decide(end - run_.lineStart, false, false)) {
     return;
@@ -372,11 +546,11 @@ void ReflowPass::OpenLongLine() {
 }
 
 bool ReflowPass::GoOnWithLongLine(bool textEnded) {
-  const std::size_t lf = FindCharacter(buffer_, Lf, openFrom_);
-  std::size_t end = buffer_.size();
+  const std::size_t lf = input_.Find(Lf, openFrom_);
+  std::size_t end = input_.End();
   if (lf != Text::npos) {
-    end = lf > openFrom_ && buffer_[lf - 1] == Cr ? lf - 1 : lf;
-  } else if (!textEnded && end > openFrom_ && buffer_.back() == Cr) {
+    end = lf > openFrom_ && input_[lf - 1] == Cr ? lf - 1 : lf;
+  } else if (!textEnded && end > openFrom_ && input_[end - 1] == Cr) {
     --end;
   }
   reflow::WriteFrom(run_, openFrom_, end - openFrom_);
@@ -390,28 +564,26 @@ bool ReflowPass::GoOnWithLongLine(bool textEnded) {
 }
 
 void ReflowPass::WaitForMore() {
-  const std::size_t read = buffer_.size() - std::min(buffer_.size(), run_.lineStart);
-  retryAt_ = buffer_.size() + read / 2;
-}
-
-void ReflowPass::HandOn(std::size_t end) {
-  if (end > handedOn_) {
-    next_.Put(std::u32string_view(buffer_).substr(handedOn_, end - handedOn_));
-    handedOn_ = end;
-  }
+  const std::size_t end = input_.End();
+  retryAt_ = end + (end - std::min(end, run_.lineStart)) / 2;
+  // A step that read to the end of a run held as a count needs what follows the run, and the
+  // run cannot be let go before the step is taken.
+  waitingOnRun_ = input_.EndsInRun();
 }
 
 void ReflowPass::Put(std::u32string_view piece) {
-  buffer_.append(piece);
+  input_.Append(piece);
   // Each line whose break is there is stepped over, until a step needs more of the text. A step
   // that needed more is tried again once half as much again has come as it read, so that a line
-  // whose step reads to its end (one of blanks, say) is not read again for every piece.
-  while (buffer_.size() >= retryAt_ && (!lineOpen_ || GoOnWithLongLine(false))) {
-    const std::size_t lf = FindCharacter(buffer_, Lf, std::max(searched_, run_.lineStart));
+  // whose step reads to its end (one of blanks, say) is not read again for every piece. One
+  // that read to the end of a run held as a count is tried again once the run has ended.
+  while ((input_.End() >= retryAt_ || (waitingOnRun_ && !input_.EndsInRun())) &&
+         (!lineOpen_ || GoOnWithLongLine(false))) {
+    const std::size_t lf = input_.Find(Lf, std::max(searched_, run_.lineStart));
     if (lf == Text::npos) {
-      searched_ = buffer_.size();
+      searched_ = input_.End();
       // A long line is written as it comes once its step is decided.
-      if (!buffer_.empty()) OpenLongLine();
+      if (input_.End() > run_.lineStart) OpenLongLine();
       if (!lineOpen_) {
         WaitForMore();
         break;
@@ -419,65 +591,31 @@ void ReflowPass::Put(std::u32string_view piece) {
       continue;
     }
     searched_ = lf;
-    const bool crBefore = lf > run_.lineStart && buffer_[lf - 1] == Cr;
+    const bool crBefore = lf > run_.lineStart && input_[lf - 1] == Cr;
     if (!Step(crBefore ? lf - 1 : lf, lf + 1, false)) {
       WaitForMore();
       break;
     }
   }
-  // The spaces at the end of the result and the two characters before them stay. (They are
-  // looked for a few thousand back at most: behind a longer run of them nothing more goes on
-  // until the run ends.)
-  constexpr std::size_t BlanksLookedAt = 4096;
-  const std::size_t lowest =
-      std::max(handedOn_, run_.written > BlanksLookedAt ? run_.written - BlanksLookedAt : 0);
-  std::size_t keep = run_.written;
-  while (keep > lowest && buffer_[keep - 1] == Blank) --keep;
-  if (keep > handedOn_ && buffer_[keep - 1] == Blank) keep = handedOn_;
-  HandOn(keep > handedOn_ + 2 ? keep - 2 : handedOn_);
-  // Once the part handed on and read is the larger one, the buffer is moved up.
-  const std::size_t unread = lineOpen_ ? openFrom_ : breakStart_;
-  const std::size_t gap = unread - run_.written;
-  if (handedOn_ + gap > buffer_.size() / 2) {
-    const std::size_t tail = run_.written - handedOn_;
-    if (handedOn_ > 0) {
-      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(handedOn_),
-                buffer_.begin() + static_cast<std::ptrdiff_t>(run_.written), buffer_.begin());
-    }
-    buffer_.erase(tail, unread - tail);
-    const std::size_t shift = handedOn_ + gap;
-    run_.resultBase += handedOn_;
-    run_.written = tail;
-    retryAt_ = std::max(retryAt_, shift) - shift;
-    if (lineOpen_) {
-      // the start of an open line is gone: only what is still to be written is kept
-      openFrom_ -= shift;
-      run_.lineStart = openFrom_;
-      searched_ = std::max(searched_, shift) - shift;
-    } else {
-      breakStart_ -= shift;
-      run_.lineStart -= shift;
-      searched_ -= shift;
-    }
-    handedOn_ = 0;
-  }
+  result_.HandOn();
+  input_.LetGoBefore(lineOpen_ ? openFrom_ : breakStart_);
 }
 
 void ReflowPass::Finish() {
   if (lineOpen_) {
     GoOnWithLongLine(true);
     if (run_.lineStart == Text::npos) {
-      HandOn(run_.written);
+      result_.HandOnAll();
       next_.Finish();
       return;
     }
   }
   while (true) {
-    const reflow::LineEnd end = reflow::FindLineEnd(buffer_, run_.lineStart);
+    const reflow::LineEnd end = reflow::FindLineEnd(input_, run_.lineStart);
     Step(end.breakStart, end.next, true);
     if (end.next == Text::npos) break;
   }
-  HandOn(run_.written);
+  result_.HandOnAll();
   next_.Finish();
 }
 

@@ -57,17 +57,99 @@ enum class Outcome { Stay, Join, NoDecision };
 // Stands for a position beyond the end of the text: it equals no character of any text.
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
 
+// The text a run reads: what has come of it and is not yet behind the line after. Positions
+// count from the start of the whole text. A long run of one white character (blank or tab) is
+// held as a count, so that a line of millions of them needs no buffer of their size.
+class ReflowInput {
+ public:
+  explicit ReflowInput(std::size_t longRun) : longRun_(longRun) {}
+
+  // The position just past what has come.
+  std::size_t End() const { return base_ + chars_.size() + runCount_; }
+  // Whether what has come ends in the run held as a count.
+  bool EndsInRun() const { return runAt_ != Text::npos && runAt_ + runCount_ == End(); }
+  // The character at `position`, which lies before End() and not before what was let go.
+  char32_t operator[](std::size_t position) const {
+    if (position < runAt_) return chars_[position - base_];
+    if (position < runAt_ + runCount_) return runChar_;
+    return chars_[position - base_ - runCount_];
+  }
+  void Append(std::u32string_view piece);
+  // The first `ch` at or after `from`, or npos.
+  std::size_t Find(char32_t ch, std::size_t from) const;
+  // What lies before `position` is read and written: it may go.
+  void LetGoBefore(std::size_t position);
+
+ private:
+  friend class ReflowResult;
+
+  // The characters that are there as they are, from `from` on, up to `count` of them and to
+  // the run (or the end).
+  std::u32string_view Stretch(std::size_t from, std::size_t count) const;
+
+  const std::size_t longRun_;  // a run of this many is held as a count
+  Text chars_;                 // what came, but the run held as a count
+  // The position of chars_[0], less runCount_ where the run lies before it.
+  std::size_t base_ = 0;
+  // The run held as a count: at most one at a time; runAt_ is npos while there is none.
+  std::size_t runAt_ = Text::npos;
+  std::size_t runCount_ = 0;
+  char32_t runChar_ = 0;
+  // The same white character at the end of chars_, this many times in a row.
+  std::size_t tailCount_ = 0;
+};
+
+// The result of a run not yet handed on: the characters that the next steps may still change
+// (the blanks at its end, which a join removes) or read (the two characters before them), and
+// whatever was written after them in the same step. A long run of blanks at its end is held as
+// a count.
+class ReflowResult {
+ public:
+  ReflowResult(TextSink& next, std::size_t longRun) : next_(next), longRun_(longRun) {}
+
+  // Characters of the result so far, those handed on included.
+  std::size_t Size() const { return handedOn_ + chars_.size() + heldBlanks_; }
+  // The character `back` places before the end (0: the last one); the blanks at the end and
+  // the two characters before them are always there.
+  char32_t FromEnd(std::size_t back) const {
+    if (back < heldBlanks_) return Blank;
+    return chars_[chars_.size() - 1 - (back - heldBlanks_)];
+  }
+  // The blanks at the end.
+  std::size_t TrailingBlanks() const { return heldBlanks_ + tailBlanks_; }
+  void Append(char32_t ch);
+  void Append(std::u32string_view chars);
+  // Appends `count` characters [from, from + count) of `input`.
+  void AppendFrom(const ReflowInput& input, std::size_t from, std::size_t count);
+  // Removes `count` of the blanks at the end.
+  void RemoveBlanks(std::size_t count);
+  // Hands on all but the blanks at the end and the two characters before them.
+  void HandOn();
+  // Hands on the rest: the text has ended.
+  void HandOnAll();
+
+ private:
+  void AppendRun(char32_t ch, std::size_t count);
+  // Blanks held as a count are followed by something else: they go on, but for the two the
+  // next step may read.
+  void LetHeldBlanksGo();
+  void HandOnFront(std::size_t count);
+
+  TextSink& next_;
+  const std::size_t longRun_;  // blanks at the end, this many in a row, are held as a count
+  std::size_t handedOn_ = 0;
+  Text chars_;
+  std::size_t tailBlanks_ = 0;  // the blanks at the end of chars_
+  std::size_t heldBlanks_ = 0;  // blanks after chars_, held as a count
+};
+
 // Everything one run of the reflow knows besides the text and the settings: its values, which
 // can be saved and put back. The names of the values are those the rules use.
 struct ReflowValues {
-  std::size_t written = 0;
-  // Characters of the result handed on and gone from the front of the text before `written`
-  // began: `text[i]` is character `resultBase + i` of the result.
-  std::size_t resultBase = 0;
   bool firstStep = true;
-  std::size_t lineStart = 0;   // index in `text` of position 1 of the line after
+  std::size_t lineStart = 0;   // position in the text of position 1 of the line after
   std::size_t lineLength = 0;  // characters of the line after, its break not counted
-  // A rule read past the end of `text`. Where the text goes on in a piece still to come, the
+  // A rule read past the end of the text. Where the text goes on in a piece still to come, the
   // step is taken back and run again once that piece is there.
   mutable bool readPastText = false;
   // Only the start of the line after is there: `lineLength` counts what is there, and a rule
@@ -101,16 +183,15 @@ struct ReflowValues {
   std::size_t UnquotedRun = 0;
 };
 
-// One run of the reflow: its values, the text and the settings.
-//
-// The result is written over the text as the scan goes: `text[0, written)` is the result so
-// far, its tail the line before; the lines still to be read follow, as they came in. The result
-// never overtakes them: a stay writes back the break it read and drops characters, a join puts
-// one blank where at least a break stood.
+// One run of the reflow: its values, the text it reads, the result it writes, whose tail is
+// the line before, and the settings. A stay writes the break it read and drops characters, a
+// join puts one blank where the spaces at the end of the line before and the break stood.
 struct ReflowRun : ReflowValues {
-  ReflowRun(Text& target, const Store& settings) : text(target), store(settings) {}
+  ReflowRun(const ReflowInput& input, ReflowResult& output, const Store& settings)
+      : text(input), result(output), store(settings) {}
 
-  Text& text;
+  const ReflowInput& text;
+  ReflowResult& result;
   const Store& store;  // the settings, read each time they are needed
 };
 
@@ -139,9 +220,12 @@ class ReflowPass final : public TextSink {
   // A line at least this long whose break has not come yet is written as it comes, once what
   // its step reads is there, so that a huge line needs no buffer of its size.
   static constexpr std::size_t DefaultLongLine = std::size_t{1} << 16;
+  // A run of one white character this long is held as a count, in the text still to be read and
+  // (blanks) at the end of the result.
+  static constexpr std::size_t DefaultLongRun = 4096;
 
   ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
-             std::size_t longLine = DefaultLongLine);
+             std::size_t longLine = DefaultLongLine, std::size_t longRun = DefaultLongRun);
   void Put(std::u32string_view piece) override;
   void Finish() override;
 
@@ -159,21 +243,23 @@ class ReflowPass final : public TextSink {
   void OpenLongLine();
   // Writes what has come of an open line; true once the line has ended.
   bool GoOnWithLongLine(bool textEnded);
-  void HandOn(std::size_t end);
   // A step needs more of the text: it is tried again once enough more has come.
   void WaitForMore();
 
-  Text buffer_;  // the result not yet handed on, then the text still to be read
+  reflow::ReflowInput input_;
+  reflow::ReflowResult result_;
   reflow::ReflowRun run_;
   TextSink& next_;
   std::size_t breakStart_ = 0;  // where the break in front of the line after begins
-  std::size_t handedOn_ = 0;    // the result before this is handed on
   std::size_t searched_ = 0;    // no LF of the line after lies before this
   const std::size_t longLine_;
   bool lineOpen_ = false;  // the line after is decided and written up to `openFrom_`
   std::size_t openFrom_ = 0;
   std::size_t openLength_ = 0;  // its characters so far
-  std::size_t retryAt_ = 0;     // no step is tried before the buffer holds this much
+  // No step is tried before the text reaches this far, or, where it ended in a run held as a
+  // count, before something else follows the run.
+  std::size_t retryAt_ = 0;
+  bool waitingOnRun_ = false;
 };
 
 }  // namespace sorvane

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "casefile.h"
 #include "testpieces.h"
@@ -80,6 +83,37 @@ TEST(Reflow, LinesWrittenBeforeTheirBreakGiveTheSameResult) {
   }
 }
 
+// Runs of blanks or tabs held as counts from a run of one or two on, in the text still to be
+// read and at the end of the result, and lines written as they come from their second
+// character on: wherever the pieces end, the result is the whole text's as it is held in full.
+TEST(Reflow, RunsHeldAsCountsGiveTheSameResult) {
+  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
+    for (const Case& testCase : testing::ReadCaseFile(file)) {
+      const Store store = testing::StoreFor(testCase);
+      const std::size_t longest = LongestLine(testCase.Input);
+      Text expected = testCase.Input;
+      Reflow(expected, store);
+      for (const auto& [longLine, longRun] :
+           {std::pair<std::size_t, std::size_t>{ReflowPass::DefaultLongLine, 1},
+            {ReflowPass::DefaultLongLine, 2},
+            {1, 1},
+            {1, 3}}) {
+        const testing::ChainFactory held = [&, line = longLine, run = longRun](TextSink& out) {
+          return std::make_unique<ReflowPass>(store, longest, out, line, run);
+        };
+        const std::string where = std::string(file) + ":" + std::to_string(testCase.Line) + ": " +
+                                  testCase.Title + ", runs of " + std::to_string(longRun) +
+                                  ", long line " + std::to_string(longLine);
+        for (std::size_t cut = 0; cut <= testCase.Input.size(); ++cut) {
+          ASSERT_EQ(testing::ResultCutAt(held, testCase.Input, cut), expected)
+              << where << ", cut at " << cut;
+        }
+        EXPECT_EQ(testing::ResultByCharacters(held, testCase.Input), expected) << where;
+      }
+    }
+  }
+}
+
 TEST(Reflow, LongestLineCountsCharactersPlusTwo) {
   EXPECT_EQ(LongestLine(U""), 2u);
   EXPECT_EQ(LongestLine(U"ab\r\n\tcde\r\n"), 6u);
@@ -137,6 +171,54 @@ TEST(Reflow, LinesWhoseStepReadsToTheirEndComeACharacterAtATime) {
       return std::make_unique<ReflowPass>(store, LongestLine(input), out);
     };
     EXPECT_TRUE(testing::ResultByCharacters(chain, input) == whole);
+  }
+}
+
+// Runs of blanks and tabs where the rules count them, keep them or remove them, held as counts:
+// long ones with the default limits, fed in pieces, and short ones held from a run of one to
+// three on, fed a character at a time and cut at every place. They give what they give held in
+// full.
+TEST(Reflow, RunsOfBlanksAndTabs) {
+  const auto inputs = [](std::size_t length) {
+    const Text blanks = Repeat(U" ", length);
+    const Text tabs = Repeat(U"\t", length);
+    return std::vector<Text>{
+        U"First.\r\n" + blanks + U"Indented.\r\n" + blanks + U"x\r\n",
+        U"one\r\n" + blanks + U"\r\ntwo" + blanks + U"\r\nthree" + blanks + U"x" + blanks,
+        U"one\r\n\t" + tabs + U"two\r\n" + blanks + U"\t" + tabs + U" three\r\n",
+        U"> one\r\n>" + blanks + U"two\r\n> * " + blanks + U"three\r\n" + tabs,
+        U"x" + blanks + U")\r\nNext" + blanks + U"\r\n" + blanks + U")\r\n",
+        U"a b  c   d" + blanks + U"e" + tabs + U"f \t g" + blanks + U"\r\n",
+    };
+  };
+  using Limits = std::pair<std::size_t, std::size_t>;  // a long line, a long run
+  for (const char* indent : {"", "I"}) {
+    Store store;
+    store.Prestring.push_back(U'>');
+    store.IndentOption = indent;
+    const auto chain = [&store](const Text& input, Limits limits) {
+      return testing::ChainFactory([&store, &input, limits](TextSink& out) {
+        return std::make_unique<ReflowPass>(store, LongestLine(input), out, limits.first,
+                                            limits.second);
+      });
+    };
+    const Limits full{ReflowPass::DefaultLongLine, Text::npos};
+    for (const Text& input : inputs(300000)) {
+      const Text expected = testing::ResultInPiecesOf(chain(input, full), input, input.size());
+      const auto held = chain(input, {ReflowPass::DefaultLongLine, ReflowPass::DefaultLongRun});
+      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 4093) == expected) << indent;
+      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 1 << 20) == expected) << indent;
+    }
+    for (const Text& input : inputs(7)) {
+      const Text expected = testing::ResultInPiecesOf(chain(input, full), input, input.size());
+      for (const Limits& limits : {Limits{1, 3}, Limits{1, 1}, Limits{1 << 16, 2}}) {
+        const auto held = chain(input, limits);
+        EXPECT_EQ(testing::ResultByCharacters(held, input), expected) << indent;
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+          ASSERT_EQ(testing::ResultCutAt(held, input, cut), expected) << indent << cut;
+        }
+      }
+    }
   }
 }
 
