@@ -813,7 +813,8 @@ size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
       if (lineStart_ == text.size()) break;
       cutWeighed_ = true;
       const bool folded = IsBlankOrTab(text[lineStart_]);
-      if (!lineJoins_ && !(folded && (lineFolds_ || lineInHeader_))) cut = lineStart_;
+      lineStartCuts_ = !lineJoins_ && !(folded && (lineFolds_ || lineInHeader_));
+      if (lineStartCuts_) cut = lineStart_;
     }
     const size_t lf = LineEndFrom(text, searched_);
     if (lf == text.size()) {
@@ -860,7 +861,8 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
 // - nothing reads the line from its start (a Content-Type header, whose end and charset are read
 //   up to the LF), and the cut lies behind its blanks and tabs at the start and the prestring
 //   after them (the quoted-line test of a soft line break before it, and folding white space
-//   behind an encoded word on the line before, read those);
+//   behind an encoded word on the line before, read those), or inside those blanks and tabs
+//   while nothing else has come of the line and none of that reads them;
 // - no "=?" stands on the line before the cut: no encoded word runs across it, and the rule that
 //   keeps the break of a "?=" finds an opened word on the line in the rest alone, as it does in
 //   the whole line;
@@ -878,7 +880,11 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
       return 0;
     }
     while (lineBlanks_ < line.size() && IsBlankOrTab(line[lineBlanks_])) ++lineBlanks_;
-    if (lineBlanks_ == line.size()) return 0;  // (blanks and tabs only, so far)
+    if (lineBlanks_ == line.size()) {
+      // Blanks and tabs only, so far: they may be cut where nothing on the line before reads
+      // them, as no rule on this line reads them from behind them.
+      return lineStartCuts_ ? lineStart_ + line.size() - 1 : 0;
+    }
     insideFrom_ = lineBlanks_ + prestring_.size() + 1;
   }
   // (a few characters from the end are enough to find a cut in any text that has one)

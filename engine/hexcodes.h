@@ -61,6 +61,9 @@ class HexCodePass final : public TextSink {
   bool lineJoins_ = false;
   bool lineFolds_ = false;
   bool lineInHeader_ = false;
+  // Nothing decided on the line before reads the start of the line at lineStart_ (as at the
+  // text's start): a cut there is safe.
+  bool lineStartCuts_ = true;
   // The line at lineStart_: it was cut inside (lineStart_ is then where its rest begins); no cut
   // may be made inside it; the earliest place for one (counted from its start) once known; how
   // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?".

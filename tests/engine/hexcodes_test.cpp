@@ -148,8 +148,9 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
 }
 
 // A line far longer than any rule reads across is cut inside before its LF has come, where no code,
-// encoded word or header runs across the cut: fed in pieces, each gives what it gives whole, and
-// those that can be cut are handed on as they come.
+// encoded word or header runs across the cut, and a line of blanks and tabs where nothing on the
+// line before reads them: fed in pieces, each gives what it gives whole, and those that can be
+// cut are handed on as they come.
 TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
   constexpr size_t Times = 40000;
   const struct {
@@ -165,6 +166,14 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
       {"after a soft line break, quoted", U"x=\r\n   >" + Repeat(U" quoted", Times), true},
       {"an encoded word at its start", U"=?utf-8?q?" + Repeat(U"caf=C3=A9_", Times), false},
       {"a Content-Type header", U"Content-Type: text/plain;" + Repeat(U" a=b;", Times), false},
+      {"blanks and tabs at the text's start", Repeat(U"  \t", Times) + U"x=E9", true},
+      {"blanks and tabs after a line", U"a=E9\r\n" + Repeat(U"  \t", Times), true},
+      {"blanks and tabs after a soft line break, quoted",
+       U"x=\r\n" + Repeat(U"  \t", Times) + U">q", false},
+      {"blanks and tabs after an encoded word",
+       U"Subject: =?utf-8?q?caf=C3=A9?=\r\n" + Repeat(U"  \t", Times) + U"x", false},
+      {"blanks and tabs in a Content-Type header",
+       U"Content-Type: text/plain;\r\n" + Repeat(U"  \t", Times), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
