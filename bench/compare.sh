@@ -92,8 +92,8 @@ for size in 1 10 100; do
 done
 
 # Single lines, tags and paragraphs of 50 MB, each of which the conversion may hold whole: a TXT
-# line, a page without line breaks, "<" that no ">" follows, one long tag, and a paragraph of soft
-# line breaks read with hex codes.
+# line, a page without line breaks, "<" that no ">" follows, one long tag, a paragraph of soft
+# line breaks read with hex codes, and runs of blanks inside a line and before its text.
 HUGE=$((50 * MB))
 # Writes the text $1 again and again until $2 bytes, into $3.
 repeat_text() {
@@ -109,6 +109,8 @@ head -c "$HUGE" /dev/zero | tr '\0' '<' >"$work/huge-open.htm"
 { printf '<img src="'; head -c "$HUGE" /dev/zero | tr '\0' 'A'; printf '">\n'; } >"$work/huge-tag.htm"
 repeat_text "lorem ipsum dolor sit amet, consectetur caf=E9 adipiscing elit, sed do eiusmod=
 " "$HUGE" "$work/huge-soft.txt"
+{ printf 'x'; head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'y\n'
+  head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'z\n'; } >"$work/huge-blanks.txt"
 
 exec python3 - "$binary" "$work" <<'PYTHON'
 import os, subprocess, sys, time
@@ -200,7 +202,9 @@ for label, command, name in (("TXT line", sorvane_txt, "huge-line.txt"),
                              ("HTML line", sorvane_html, "huge-line.htm"),
                              ("open tag", sorvane_html, "huge-open.htm"),
                              ("tag shown", sorvane_with("/H"), "huge-tag.htm"),
-                             ("soft /X", sorvane_with("/X"), "huge-soft.txt")):
+                             ("soft /X", sorvane_with("/X"), "huge-soft.txt"),
+                             ("blanks", sorvane_txt, "huge-blanks.txt"),
+                             ("blanks /X", sorvane_with("/X"), "huge-blanks.txt")):
     path = f"{work}/{name}"
     limit = 64 + 2 * os.path.getsize(path) / 2**20
     for piped in (False, True):
