@@ -272,7 +272,9 @@ Outcome FirstCharacterTest(ReflowRun& run) {
 
 void ReflowInput::Append(std::u32string_view piece) {
   // A run held at the end goes on with the piece as long as the piece repeats its character.
-  if (EndsInRun()) {
+  const bool endsInRun = EndsInRun();
+  end_ += piece.size();
+  if (endsInRun) {
     std::size_t same = 0;
     while (same < piece.size() && piece[same] == runChar_) ++same;
     runCount_ += same;
@@ -288,7 +290,7 @@ void ReflowInput::Append(std::u32string_view piece) {
   chars_.append(piece);
   if (runAt_ == Text::npos && IsWhite(last) && tailCount_ >= longRun_) {
     chars_.resize(chars_.size() - tailCount_);
-    runAt_ = base_ + chars_.size();
+    runAt_ = end_ - tailCount_;
     runCount_ = tailCount_;
     runChar_ = last;
     tailCount_ = 0;
@@ -302,6 +304,10 @@ std::u32string_view ReflowInput::Stretch(std::size_t from, std::size_t count) co
 }
 
 std::size_t ReflowInput::Find(char32_t ch, std::size_t from) const {
+  if (runAt_ == Text::npos) {
+    const std::size_t hit = FindCharacter(chars_, ch, from - base_);
+    return hit == Text::npos ? hit : base_ + hit;
+  }
   const std::size_t end = End();
   while (from < end) {
     if (from >= runAt_ && from < runAt_ + runCount_) {
@@ -346,11 +352,20 @@ void PutBlanks(TextSink& next, std::size_t count) {
 }  // namespace
 
 void ReflowResult::Append(char32_t ch) {
-  Append(std::u32string_view(&ch, 1));
+  if (ch == Blank) {
+    AppendRun(Blank, 1);
+  } else {
+    Append(std::u32string_view(&ch, 1));
+  }
 }
 
 void ReflowResult::Append(std::u32string_view chars) {
   if (chars.empty()) return;
+  if (heldBlanks_ == 0 && chars.back() != Blank) {
+    chars_.append(chars);
+    tailBlanks_ = 0;
+    return;
+  }
   if (heldBlanks_ > 0) {
     std::size_t blanks = 0;
     while (blanks < chars.size() && chars[blanks] == Blank) ++blanks;
@@ -396,6 +411,10 @@ void ReflowResult::AppendRun(char32_t ch, std::size_t count) {
 
 void ReflowResult::AppendFrom(const ReflowInput& input, std::size_t from, std::size_t count) {
   const std::size_t end = from + count;
+  if (end <= input.runAt_) {
+    Append(std::u32string_view(input.chars_).substr(from - input.base_, count));
+    return;
+  }
   while (from < end) {
     if (from >= input.runAt_ && from < input.runAt_ + input.runCount_) {
       const std::size_t length = std::min(end, input.runAt_ + input.runCount_) - from;

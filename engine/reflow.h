@@ -65,7 +65,7 @@ class ReflowInput {
   explicit ReflowInput(std::size_t longRun) : longRun_(longRun) {}
 
   // The position just past what has come.
-  std::size_t End() const { return base_ + chars_.size() + runCount_; }
+  std::size_t End() const { return end_; }
   // Whether what has come ends in the run held as a count.
   bool EndsInRun() const { return runAt_ != Text::npos && runAt_ + runCount_ == End(); }
   // The character at `position`, which lies before End() and not before what was let go.
@@ -88,7 +88,8 @@ class ReflowInput {
   std::u32string_view Stretch(std::size_t from, std::size_t count) const;
 
   const std::size_t longRun_;  // a run of this many is held as a count
-  Text chars_;                 // what came, but the run held as a count
+  std::size_t end_ = 0;
+  Text chars_;  // what came, but the run held as a count
   // The position of chars_[0], less runCount_ where the run lies before it.
   std::size_t base_ = 0;
   // The run held as a count: at most one at a time; runAt_ is npos while there is none.
