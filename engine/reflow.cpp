@@ -270,6 +270,63 @@ Outcome FirstCharacterTest(ReflowRun& run) {
   return Outcome::NoDecision;
 }
 
+void HeldChars::append(std::u32string_view piece) {
+  const auto narrow = [](std::u32string_view chars) {
+    return std::all_of(chars.begin(), chars.end(), [](char32_t ch) { return ch < 256; });
+  };
+  if (narrow_ && !narrow(piece)) Widen();
+  if (!narrow_ && chars_.size() + piece.size() >= narrowAt_) {
+    // (looked at again once twice as many have come)
+    narrowAt_ = 2 * (chars_.size() + piece.size());
+    if (narrow(chars_) && narrow(piece)) {
+      bytes_.assign(chars_.begin(), chars_.end());
+      Text().swap(chars_);
+      narrow_ = true;
+    }
+  }
+  if (!narrow_) {
+    chars_.append(piece);
+    return;
+  }
+  const std::size_t at = bytes_.size();
+  bytes_.resize(at + piece.size());
+  for (std::size_t i = 0; i < piece.size(); ++i) bytes_[at + i] = static_cast<char>(piece[i]);
+}
+
+void HeldChars::resize(std::size_t count) {
+  if (narrow_) {
+    bytes_.resize(count);
+  } else {
+    chars_.resize(count);
+  }
+}
+
+void HeldChars::erase_front(std::size_t count) {
+  if (!narrow_) {
+    chars_.erase(0, count);
+    return;
+  }
+  bytes_.erase(0, count);
+  if (bytes_.size() < many_ / 4) Widen();  // (few are left: they are held as they are again)
+}
+
+void HeldChars::Widen() {
+  chars_.assign(bytes_.begin(), bytes_.end());
+  for (char32_t& ch : chars_) ch = static_cast<unsigned char>(ch);
+  std::string().swap(bytes_);
+  narrow_ = false;
+  narrowAt_ = std::max(many_, 2 * chars_.size());
+}
+
+std::size_t HeldChars::Find(char32_t ch, std::size_t from, std::size_t to) const {
+  if (!narrow_) {
+    const std::size_t hit = FindCharacter(std::u32string_view(chars_).substr(0, to), ch, from);
+    return hit;
+  }
+  if (ch >= 256) return Text::npos;
+  return std::string_view(bytes_).substr(0, to).find(static_cast<char>(ch), from);
+}
+
 void ReflowInput::Append(std::u32string_view piece) {
   // A run held at the end goes on with the piece as long as the piece repeats its character.
   const bool endsInRun = EndsInRun();
@@ -297,15 +354,14 @@ void ReflowInput::Append(std::u32string_view piece) {
   }
 }
 
-std::u32string_view ReflowInput::Stretch(std::size_t from, std::size_t count) const {
-  const std::u32string_view chars(chars_);
-  if (from < runAt_) return chars.substr(from - base_, std::min(count, runAt_ - from));
-  return chars.substr(from - base_ - runCount_, count);
+ReflowInput::Stretch ReflowInput::StretchFrom(std::size_t from, std::size_t count) const {
+  if (from < runAt_) return {from - base_, std::min(count, runAt_ - from)};
+  return {from - base_ - runCount_, count};
 }
 
 std::size_t ReflowInput::Find(char32_t ch, std::size_t from) const {
   if (runAt_ == Text::npos) {
-    const std::size_t hit = FindCharacter(chars_, ch, from - base_);
+    const std::size_t hit = chars_.Find(ch, from - base_, chars_.size());
     return hit == Text::npos ? hit : base_ + hit;
   }
   const std::size_t end = End();
@@ -315,10 +371,10 @@ std::size_t ReflowInput::Find(char32_t ch, std::size_t from) const {
       from = runAt_ + runCount_;
       continue;
     }
-    const std::u32string_view stretch = Stretch(from, end - from);
-    const std::size_t hit = FindCharacter(stretch, ch, 0);
-    if (hit != Text::npos) return from + hit;
-    from += stretch.size();
+    const Stretch stretch = StretchFrom(from, end - from);
+    const std::size_t hit = chars_.Find(ch, stretch.index, stretch.index + stretch.length);
+    if (hit != Text::npos) return from + (hit - stretch.index);
+    from += stretch.length;
   }
   return Text::npos;
 }
@@ -334,7 +390,7 @@ void ReflowInput::LetGoBefore(std::size_t position) {
   // Once the part read is the larger one, it goes.
   const std::size_t gone = std::min(position, runAt_) - base_;
   if (gone == 0 || gone < chars_.size() / 2) return;
-  chars_.erase(0, gone);
+  chars_.erase_front(gone);
   base_ += gone;
   tailCount_ = std::min(tailCount_, chars_.size());
 }
@@ -411,8 +467,13 @@ void ReflowResult::AppendRun(char32_t ch, std::size_t count) {
 
 void ReflowResult::AppendFrom(const ReflowInput& input, std::size_t from, std::size_t count) {
   const std::size_t end = from + count;
+  // (what is written of a long line goes on a block at a time)
+  const auto take = [this](std::u32string_view block) {
+    Append(block);
+    if (chars_.size() >= tailBlanks_ + 4 * HeldChars::Block) HandOn();
+  };
   if (end <= input.runAt_) {
-    Append(std::u32string_view(input.chars_).substr(from - input.base_, count));
+    input.chars_.Blocks(from - input.base_, count, take);
     return;
   }
   while (from < end) {
@@ -422,9 +483,9 @@ void ReflowResult::AppendFrom(const ReflowInput& input, std::size_t from, std::s
       from += length;
       continue;
     }
-    const std::u32string_view stretch = input.Stretch(from, end - from);
-    Append(stretch);
-    from += stretch.size();
+    const ReflowInput::Stretch stretch = input.StretchFrom(from, end - from);
+    input.chars_.Blocks(stretch.index, stretch.length, take);
+    from += stretch.length;
   }
 }
 
@@ -515,12 +576,12 @@ std::size_t LongestLine(const Text& text) {
 }
 
 ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
-                       std::size_t longLine, std::size_t longRun)
-    : input_(longRun),
-      result_(next, longRun),
+                       ReflowLimits limits)
+    : input_(limits.longRun, limits.manyChars),
+      result_(next, limits.longRun),
       run_(input_, result_, store),
       next_(next),
-      longLine_(longLine) {
+      longLine_(limits.longLine) {
   run_.LongestLine = longestLine;
 }
 

@@ -1,7 +1,9 @@
 // The line reflow of TXT mode.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "pieces.h"
@@ -57,12 +59,59 @@ enum class Outcome { Stay, Join, NoDecision };
 // Stands for a position beyond the end of the text: it equals no character of any text.
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
 
+// Characters held one after another: as they are, or, once there are many and all lie below 256,
+// a byte each (a line whose step waits for its end is held so).
+class HeldChars {
+ public:
+  // `many`: from how many characters on they may be held a byte each.
+  explicit HeldChars(std::size_t many) : many_(many), narrowAt_(many) {}
+
+  std::size_t size() const { return narrow_ ? bytes_.size() : chars_.size(); }
+  bool empty() const { return size() == 0; }
+  char32_t operator[](std::size_t index) const {
+    return narrow_ ? static_cast<unsigned char>(bytes_[index]) : chars_[index];
+  }
+  char32_t back() const { return (*this)[size() - 1]; }
+  void append(std::u32string_view piece);
+  void resize(std::size_t count);  // to fewer characters
+  void erase_front(std::size_t count);
+  // The first `ch` in [from, to), or npos.
+  std::size_t Find(char32_t ch, std::size_t from, std::size_t to) const;
+  // Calls `take` with [from, from + count) in views of at most `Block` characters.
+  static constexpr std::size_t Block = 4096;
+  template <class Take>
+  void Blocks(std::size_t from, std::size_t count, Take&& take) const {
+    if (!narrow_) {
+      for (std::size_t at = from; at < from + count; at += Block) {
+        take(std::u32string_view(chars_).substr(at, std::min(Block, from + count - at)));
+      }
+      return;
+    }
+    char32_t block[Block];
+    for (std::size_t at = from; at < from + count; at += Block) {
+      const std::size_t length = std::min(Block, from + count - at);
+      for (std::size_t i = 0; i < length; ++i)
+        block[i] = static_cast<unsigned char>(bytes_[at + i]);
+      take(std::u32string_view(block, length));
+    }
+  }
+
+ private:
+  void Widen();
+
+  const std::size_t many_;
+  bool narrow_ = false;
+  Text chars_;
+  std::string bytes_;
+  std::size_t narrowAt_;  // held as they are, they are looked at again at this size
+};
+
 // The text a run reads: what has come of it and is not yet behind the line after. Positions
 // count from the start of the whole text. A long run of one white character (blank or tab) is
 // held as a count, so that a line of millions of them needs no buffer of their size.
 class ReflowInput {
  public:
-  explicit ReflowInput(std::size_t longRun) : longRun_(longRun) {}
+  ReflowInput(std::size_t longRun, std::size_t manyChars) : longRun_(longRun), chars_(manyChars) {}
 
   // The position just past what has come.
   std::size_t End() const { return end_; }
@@ -83,13 +132,17 @@ class ReflowInput {
  private:
   friend class ReflowResult;
 
-  // The characters that are there as they are, from `from` on, up to `count` of them and to
-  // the run (or the end).
-  std::u32string_view Stretch(std::size_t from, std::size_t count) const;
+  // Where in chars_ the characters from `from` on lie, and how many of them, up to `count` and
+  // to the run (or the end); `from` lies outside the run.
+  struct Stretch {
+    std::size_t index;
+    std::size_t length;
+  };
+  Stretch StretchFrom(std::size_t from, std::size_t count) const;
 
   const std::size_t longRun_;  // a run of this many is held as a count
   std::size_t end_ = 0;
-  Text chars_;  // what came, but the run held as a count
+  HeldChars chars_;  // what came, but the run held as a count
   // The position of chars_[0], less runCount_ where the run lies before it.
   std::size_t base_ = 0;
   // The run held as a count: at most one at a time; runAt_ is npos while there is none.
@@ -212,21 +265,25 @@ Outcome FirstCharacterTest(ReflowRun& run);
 
 }  // namespace reflow
 
+// From where the reflow fed in pieces holds what it has to hold otherwise than as it came.
+struct ReflowLimits {
+  // A line at least this long whose break has not come yet is written as it comes, once what
+  // its step reads is there, so that a huge line needs no buffer of its size.
+  std::size_t longLine = std::size_t{1} << 16;
+  // A run of one white character this long is held as a count, in the text still to be read and
+  // (blanks) at the end of the result.
+  std::size_t longRun = 4096;
+  // The text still to be read, once this long and all below 256, is held a byte a character.
+  std::size_t manyChars = std::size_t{1} << 20;
+};
+
 // The reflow fed the text in pieces: it runs the step for a line once the line, its break and
 // whatever the rules read after it are there, and hands on the result up to the spaces at its
 // end and the two characters before them, which the next step may still change or read.
 // `longestLine` is `LongestLine` of the whole text.
 class ReflowPass final : public TextSink {
  public:
-  // A line at least this long whose break has not come yet is written as it comes, once what
-  // its step reads is there, so that a huge line needs no buffer of its size.
-  static constexpr std::size_t DefaultLongLine = std::size_t{1} << 16;
-  // A run of one white character this long is held as a count, in the text still to be read and
-  // (blanks) at the end of the result.
-  static constexpr std::size_t DefaultLongRun = 4096;
-
-  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
-             std::size_t longLine = DefaultLongLine, std::size_t longRun = DefaultLongRun);
+  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next, ReflowLimits limits = {});
   void Put(std::u32string_view piece) override;
   void Finish() override;
 

@@ -69,7 +69,7 @@ TEST(Reflow, LinesWrittenBeforeTheirBreakGiveTheSameResult) {
       const Store store = testing::StoreFor(testCase);
       const std::size_t longest = LongestLine(testCase.Input);
       const testing::ChainFactory early = [&](TextSink& out) {
-        return std::make_unique<ReflowPass>(store, longest, out, 1);
+        return std::make_unique<ReflowPass>(store, longest, out, ReflowLimits{.longLine = 1});
       };
       Text expected = testCase.Input;
       Reflow(expected, store);
@@ -84,26 +84,32 @@ TEST(Reflow, LinesWrittenBeforeTheirBreakGiveTheSameResult) {
 }
 
 // Runs of blanks or tabs held as counts from a run of one or two on, in the text still to be
-// read and at the end of the result, and lines written as they come from their second
-// character on: wherever the pieces end, the result is the whole text's as it is held in full.
-TEST(Reflow, RunsHeldAsCountsGiveTheSameResult) {
+// read and at the end of the result, the text still to be read held a byte a character from a
+// character or two on, and lines written as they come from their second character on: wherever
+// the pieces end, the result is the whole text's.
+TEST(Reflow, WhatIsHeldCompactlyGivesTheSameResult) {
+  const ReflowLimits limitsTried[] = {
+      {.longRun = 1},
+      {.longRun = 2},
+      {.longLine = 1, .longRun = 1},
+      {.longLine = 1, .longRun = 3},
+      {.manyChars = 1},
+      {.longLine = 1, .longRun = 2, .manyChars = 2},
+  };
   for (const char* file : {"reflow.txt", "prestrings.txt"}) {
     for (const Case& testCase : testing::ReadCaseFile(file)) {
       const Store store = testing::StoreFor(testCase);
       const std::size_t longest = LongestLine(testCase.Input);
       Text expected = testCase.Input;
       Reflow(expected, store);
-      for (const auto& [longLine, longRun] :
-           {std::pair<std::size_t, std::size_t>{ReflowPass::DefaultLongLine, 1},
-            {ReflowPass::DefaultLongLine, 2},
-            {1, 1},
-            {1, 3}}) {
-        const testing::ChainFactory held = [&, line = longLine, run = longRun](TextSink& out) {
-          return std::make_unique<ReflowPass>(store, longest, out, line, run);
+      for (const ReflowLimits& limits : limitsTried) {
+        const testing::ChainFactory held = [&](TextSink& out) {
+          return std::make_unique<ReflowPass>(store, longest, out, limits);
         };
         const std::string where = std::string(file) + ":" + std::to_string(testCase.Line) + ": " +
-                                  testCase.Title + ", runs of " + std::to_string(longRun) +
-                                  ", long line " + std::to_string(longLine);
+                                  testCase.Title + ", limits " + std::to_string(limits.longLine) +
+                                  " " + std::to_string(limits.longRun) + " " +
+                                  std::to_string(limits.manyChars);
         for (std::size_t cut = 0; cut <= testCase.Input.size(); ++cut) {
           ASSERT_EQ(testing::ResultCutAt(held, testCase.Input, cut), expected)
               << where << ", cut at " << cut;
@@ -174,14 +180,15 @@ TEST(Reflow, LinesWhoseStepReadsToTheirEndComeACharacterAtATime) {
   }
 }
 
-// Runs of blanks and tabs where the rules count them, keep them or remove them, held as counts:
-// long ones with the default limits, fed in pieces, and short ones held from a run of one to
-// three on, fed a character at a time and cut at every place. They give what they give held in
-// full.
-TEST(Reflow, RunsOfBlanksAndTabs) {
+// Runs of blanks and tabs where the rules count them, keep them or remove them, and lines whose
+// step reads to the end of many prestrings, some with a character of 256 or above: long ones with
+// the default limits, fed in pieces, and short ones held compactly from one to three characters
+// on, fed a character at a time and cut at every place. They give what they give held in full.
+TEST(Reflow, RunsOfBlanksTabsAndPrestrings) {
   const auto inputs = [](std::size_t length) {
     const Text blanks = Repeat(U" ", length);
     const Text tabs = Repeat(U"\t", length);
+    const Text quotes = Repeat(U"> ", 2 * length);
     return std::vector<Text>{
         U"First.\r\n" + blanks + U"Indented.\r\n" + blanks + U"x\r\n",
         U"one\r\n" + blanks + U"\r\ntwo" + blanks + U"\r\nthree" + blanks + U"x" + blanks,
@@ -189,33 +196,36 @@ TEST(Reflow, RunsOfBlanksAndTabs) {
         U"> one\r\n>" + blanks + U"two\r\n> * " + blanks + U"three\r\n" + tabs,
         U"x" + blanks + U")\r\nNext" + blanks + U"\r\n" + blanks + U")\r\n",
         U"a b  c   d" + blanks + U"e" + tabs + U"f \t g" + blanks + U"\r\n",
+        U"> a\r\n" + quotes + U"b\u00e9\r\n" + quotes + U"\u20ac c\r\n" + quotes + U">\r\n> d",
     };
   };
-  using Limits = std::pair<std::size_t, std::size_t>;  // a long line, a long run
-  for (const char* indent : {"", "I"}) {
+  const ReflowLimits full{.longRun = Text::npos, .manyChars = Text::npos};
+  for (const auto& [mode, indent] : {std::pair{"L", ""}, {"L", "I"}, {"K", ""}, {"R", "I"}}) {
     Store store;
     store.Prestring.push_back(U'>');
+    store.PrestringMode = mode;
     store.IndentOption = indent;
-    const auto chain = [&store](const Text& input, Limits limits) {
+    const auto chain = [&store](const Text& input, ReflowLimits limits) {
       return testing::ChainFactory([&store, &input, limits](TextSink& out) {
-        return std::make_unique<ReflowPass>(store, LongestLine(input), out, limits.first,
-                                            limits.second);
+        return std::make_unique<ReflowPass>(store, LongestLine(input), out, limits);
       });
     };
-    const Limits full{ReflowPass::DefaultLongLine, Text::npos};
+    const std::string where = std::string(mode) + indent;
     for (const Text& input : inputs(300000)) {
       const Text expected = testing::ResultInPiecesOf(chain(input, full), input, input.size());
-      const auto held = chain(input, {ReflowPass::DefaultLongLine, ReflowPass::DefaultLongRun});
-      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 4093) == expected) << indent;
-      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 1 << 20) == expected) << indent;
+      const auto held = chain(input, {});
+      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 4093) == expected) << where;
+      EXPECT_TRUE(testing::ResultInPiecesOf(held, input, 1 << 20) == expected) << where;
     }
     for (const Text& input : inputs(7)) {
       const Text expected = testing::ResultInPiecesOf(chain(input, full), input, input.size());
-      for (const Limits& limits : {Limits{1, 3}, Limits{1, 1}, Limits{1 << 16, 2}}) {
+      for (const ReflowLimits& limits : {ReflowLimits{.longLine = 1, .longRun = 3, .manyChars = 4},
+                                         ReflowLimits{.longLine = 1, .longRun = 1, .manyChars = 1},
+                                         ReflowLimits{.longRun = 2, .manyChars = 9}}) {
         const auto held = chain(input, limits);
-        EXPECT_EQ(testing::ResultByCharacters(held, input), expected) << indent;
+        EXPECT_EQ(testing::ResultByCharacters(held, input), expected) << where;
         for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-          ASSERT_EQ(testing::ResultCutAt(held, input, cut), expected) << indent << cut;
+          ASSERT_EQ(testing::ResultCutAt(held, input, cut), expected) << where << cut;
         }
       }
     }
