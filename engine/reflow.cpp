@@ -270,20 +270,25 @@ Outcome FirstCharacterTest(ReflowRun& run) {
   return Outcome::NoDecision;
 }
 
+namespace {
+
+bool AllBelow256(std::u32string_view chars) {
+  return std::all_of(chars.begin(), chars.end(), [](char32_t ch) { return ch < 256; });
+}
+
+}  // namespace
+
+void HeldChars::Compact() {
+  if (narrow_ || chars_.size() < narrowAt_) return;
+  narrowAt_ = 2 * chars_.size();  // (looked at again once twice as many have come)
+  if (!AllBelow256(chars_)) return;
+  bytes_.assign(chars_.begin(), chars_.end());
+  Text().swap(chars_);
+  narrow_ = true;
+}
+
 void HeldChars::append(std::u32string_view piece) {
-  const auto narrow = [](std::u32string_view chars) {
-    return std::all_of(chars.begin(), chars.end(), [](char32_t ch) { return ch < 256; });
-  };
-  if (narrow_ && !narrow(piece)) Widen();
-  if (!narrow_ && chars_.size() + piece.size() >= narrowAt_) {
-    // (looked at again once twice as many have come)
-    narrowAt_ = 2 * (chars_.size() + piece.size());
-    if (narrow(chars_) && narrow(piece)) {
-      bytes_.assign(chars_.begin(), chars_.end());
-      Text().swap(chars_);
-      narrow_ = true;
-    }
-  }
+  if (narrow_ && !AllBelow256(piece)) Widen();
   if (!narrow_) {
     chars_.append(piece);
     return;
@@ -473,7 +478,13 @@ void ReflowResult::AppendFrom(const ReflowInput& input, std::size_t from, std::s
     if (chars_.size() >= tailBlanks_ + 4 * HeldChars::Block) HandOn();
   };
   if (end <= input.runAt_) {
-    input.chars_.Blocks(from - input.base_, count, take);
+    // (a line or a break, most often, held as it came)
+    const std::u32string_view chars = input.chars_.AsTheyAre(from - input.base_, count);
+    if (count <= HeldChars::Block && chars.size() == count) {
+      take(chars);
+    } else {
+      input.chars_.Blocks(from - input.base_, count, take);
+    }
     return;
   }
   while (from < end) {
@@ -581,7 +592,8 @@ ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& ne
       result_(next, limits.longRun),
       run_(input_, result_, store),
       next_(next),
-      longLine_(limits.longLine) {
+      longLine_(limits.longLine),
+      manyChars_(limits.manyChars) {
   run_.LongestLine = longestLine;
 }
 
@@ -645,7 +657,9 @@ bool ReflowPass::GoOnWithLongLine(bool textEnded) {
 
 void ReflowPass::WaitForMore() {
   const std::size_t end = input_.End();
-  retryAt_ = end + (end - std::min(end, run_.lineStart)) / 2;
+  const std::size_t read = end - std::min(end, run_.lineStart);
+  retryAt_ = end + read / 2;
+  if (read >= manyChars_) input_.Compact();
   // A step that read to the end of a run held as a count needs what follows the run, and the
   // run cannot be let go before the step is taken.
   waitingOnRun_ = input_.EndsInRun();

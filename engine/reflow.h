@@ -60,7 +60,7 @@ enum class Outcome { Stay, Join, NoDecision };
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
 
 // Characters held one after another: as they are, or, once there are many and all lie below 256,
-// a byte each (a line whose step waits for its end is held so).
+// a byte each when asked (a line whose step waits for its end is held so).
 class HeldChars {
  public:
   // `many`: from how many characters on they may be held a byte each.
@@ -72,7 +72,13 @@ class HeldChars {
     return narrow_ ? static_cast<unsigned char>(bytes_[index]) : chars_[index];
   }
   char32_t back() const { return (*this)[size() - 1]; }
+  // [from, from + count) as they are, where they are held so; else empty.
+  std::u32string_view AsTheyAre(std::size_t from, std::size_t count) const {
+    return narrow_ ? std::u32string_view() : std::u32string_view(chars_).substr(from, count);
+  }
   void append(std::u32string_view piece);
+  // Many, all below 256: from now on a byte each, until a wider character comes or few are left.
+  void Compact();
   void resize(std::size_t count);  // to fewer characters
   void erase_front(std::size_t count);
   // The first `ch` in [from, to), or npos.
@@ -128,6 +134,8 @@ class ReflowInput {
   std::size_t Find(char32_t ch, std::size_t from) const;
   // What lies before `position` is read and written: it may go.
   void LetGoBefore(std::size_t position);
+  // A step waits for more: what is held, if there is much of it, is held compactly.
+  void Compact() { chars_.Compact(); }
 
  private:
   friend class ReflowResult;
@@ -273,7 +281,8 @@ struct ReflowLimits {
   // A run of one white character this long is held as a count, in the text still to be read and
   // (blanks) at the end of the result.
   std::size_t longRun = 4096;
-  // The text still to be read, once this long and all below 256, is held a byte a character.
+  // The text still to be read, once this long while a step waits for more and all below 256, is
+  // held a byte a character.
   std::size_t manyChars = std::size_t{1} << 20;
 };
 
@@ -301,7 +310,8 @@ class ReflowPass final : public TextSink {
   void OpenLongLine();
   // Writes what has come of an open line; true once the line has ended.
   bool GoOnWithLongLine(bool textEnded);
-  // A step needs more of the text: it is tried again once enough more has come.
+  // A step needs more of the text: it is tried again once enough more has come. A long line
+  // it waits on is held compactly meanwhile.
   void WaitForMore();
 
   reflow::ReflowInput input_;
@@ -311,7 +321,8 @@ class ReflowPass final : public TextSink {
   std::size_t breakStart_ = 0;  // where the break in front of the line after begins
   std::size_t searched_ = 0;    // no LF of the line after lies before this
   const std::size_t longLine_;
-  bool lineOpen_ = false;  // the line after is decided and written up to `openFrom_`
+  const std::size_t manyChars_;  // a line this long whose step waits is held compactly
+  bool lineOpen_ = false;        // the line after is decided and written up to `openFrom_`
   std::size_t openFrom_ = 0;
   std::size_t openLength_ = 0;  // its characters so far
   // No step is tried before the text reaches this far, or, where it ended in a run held as a
