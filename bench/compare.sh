@@ -6,8 +6,8 @@
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
 #   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
 #     single huge lines, tags and paragraphs.
-# Each tool of a pair runs several times, one after the other; the best run counts. A ratio above
-# 1 means Sorvane is faster (or, for memory, the figure is below the peer's).
+# Each tool of a pair runs several times, one after the other, in two rounds; the best run counts.
+# A ratio above 1 means Sorvane is faster (or, for memory, the figure is below the peer's).
 #
 #   bench/compare.sh path/to/sorvane
 set -euo pipefail
@@ -159,14 +159,18 @@ def timed(command, path, piped, runs):
     return min(run(command, path, piped)[0] for _ in range(runs))
 
 def pair(label, ours, theirs, peer, path, runs):
-    """Times Sorvane and its peer from a file and from standard input."""
+    """Times Sorvane and its peer from a file and from standard input: each tool's runs in two
+    rounds, the peer's between them, so that one slow spell does not take all runs of one tool."""
     size = os.path.getsize(path)
     for piped in (False, True):
         source = "stdin" if piped else "file "
-        mine = timed(ours, path, piped, runs)
+        mine = other = float("inf")
+        for _ in range(2):
+            mine = min(mine, timed(ours, path, piped, runs))
+            if have(peer):
+                other = min(other, timed(theirs, path, piped, runs))
         line = f"  {label:<10} {source} sorvane {mine * 1000:8.1f} ms {size / 1e6 / mine:7.1f} MB/s"
         if have(peer):
-            other = timed(theirs, path, piped, runs)
             line += f" | {peer} {other * 1000:8.1f} ms {size / 1e6 / other:7.1f} MB/s"
             line += f" | ratio {other / mine:5.2f}"
         else:
