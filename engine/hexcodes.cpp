@@ -361,21 +361,7 @@ class HexCodeDecoder {
     last_ = last;
     // (the lines are looked at for Content-Type headers from the first that begins here)
     unread_ = beginsLine ? 0 : std::min(text_.size(), LineEndFrom(text_, 0) + 1);
-    size_t i = 0;
-    // (a run of codes that the stretch before ended in goes on here)
-    if (runGoesOn_) i = DecodeCharsetRun(0);
-    while (i < text_.size()) {
-      // (nothing decodes into more characters than it was read from)
-      const size_t handOnAt = std::min(text_.size(), i + HandOnLength);
-      while (i < handOnAt) {
-        if (text_[i] == EqualsSign) {
-          i = DecodeEquals(i);
-        } else {
-          out_.push_back(text_[i++]);
-        }
-      }
-      HandOn();
-    }
+    ScanUpTo(text_.size());
     HandOn();  // (a run that goes on may have taken the whole stretch)
     if (!last) {
       // Every code after this stretch lies behind its Content-Type lines, so their charsets are
@@ -387,7 +373,54 @@ class HexCodeDecoder {
     atTextStart_ = false;
   }
 
+  // Decodes `stretch`, which ends inside a long line holding no encoded word, up to the first
+  // place at or after `from` that its scan reaches between two codes, and hands the result on;
+  // returns that place. Nothing decoded before it reads past it but to look, and what it looks
+  // at lies at most a few codes on, well inside the stretch: the next stretch begins at that
+  // place as the scan of the whole text goes on there. A run in a part's charset stops there
+  // and goes on in the next stretch. Returns 0, decoding nothing, where a Content-Type line is
+  // in the stretch (the charset it names is taken up as the scan passes it).
+  size_t DecodeUpToScannedCut(std::u32string_view stretch, bool beginsLine, size_t from) {
+    text_ = stretch;
+    last_ = false;
+    unread_ = beginsLine ? 0 : std::min(text_.size(), LineEndFrom(text_, 0) + 1);
+    FindPartCharsetsUpTo(text_.size());
+    if (!parts_.empty()) {
+      parts_.clear();
+      return 0;
+    }
+    // A run of codes in a part's charset goes no further than the place looked for: it goes on
+    // in the next stretch, from the place between two codes it has reached.
+    runLimit_ = from;
+    const size_t i = ScanUpTo(from);
+    HandOn();
+    runLimit_ = npos;
+    atTextStart_ = false;
+    return i;
+  }
+
  private:
+  // Decodes the stretch from its start as far as `end`, or a few characters past it where a code
+  // or a run of them begun before it goes on; returns where the scan stands.
+  size_t ScanUpTo(size_t end) {
+    size_t i = 0;
+    // (a run of codes that the stretch before ended in goes on here)
+    if (runGoesOn_) i = DecodeCharsetRun(0);
+    while (i < end) {
+      // (nothing decodes into more characters than it was read from)
+      const size_t handOnAt = std::min(end, i + HandOnLength);
+      while (i < handOnAt) {
+        if (text_[i] == EqualsSign) {
+          i = DecodeEquals(i);
+        } else {
+          out_.push_back(text_[i++]);
+        }
+      }
+      HandOn();
+    }
+    return i;
+  }
+
   // The "=" at `pos`: an encoded word, a code, a soft line break, or itself. Returns where the
   // search goes on.
   size_t DecodeEquals(size_t pos) {
@@ -493,7 +526,8 @@ class HexCodeDecoder {
     carriedLastCode_ = npos;
     bool reachedEnd = true;
     size_t next = pos;
-    while (next < text_.size()) {
+    const size_t runEnd = std::min(text_.size(), runLimit_);
+    while (next < runEnd) {
       const char32_t ch = text_[next];
       if (ch == EqualsSign) {
         const int code = CharacterCodeAt(text_, next);
@@ -549,7 +583,7 @@ class HexCodeDecoder {
       carriedBytes_.assign(runBytes_, index);
       for (size_t k = index; k < runEnds_.size(); ++k) carriedEnds_.push_back(runEnds_[k] - base);
       carriedLastCode_ = lastCode != npos && lastCode >= index ? lastCode - index : npos;
-      return text_.size();
+      return next;  // (the stretch's end, or the place a run goes no further than)
     }
     // Bytes carried from the stretch before that no character took lie behind the run's last
     // code: ASCII characters, which stand for themselves.
@@ -697,6 +731,7 @@ class HexCodeDecoder {
   std::vector<size_t> carriedEnds_;
   size_t carriedLastCode_ = npos;
   bool runGoesOn_ = false;
+  size_t runLimit_ = npos;  // a run goes no further than this
 };
 
 // ---- Safe cuts
@@ -738,33 +773,52 @@ bool InContentTypeHeader(std::u32string_view line, bool lineBeforeInHeader) {
 
 }  // namespace
 
-HexCodePass::HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next)
+HexCodePass::HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next,
+                         size_t scannedCutLength)
     : next_(next),
       decoder_(std::make_unique<HexCodeDecoder>(variant, prestring, next)),
-      prestring_(prestring) {}
+      prestring_(prestring),
+      scannedCutLength_(scannedCutLength) {}
 
 HexCodePass::~HexCodePass() = default;
 
 void HexCodePass::Put(std::u32string_view piece) {
   if (held_.empty()) {
     // (the first piece: what goes to the decoder is read from it without a copy)
-    const size_t cut = FindLastSafeCut(piece);
-    if (cut > 0) DecodeUpTo(piece, cut);
+    const size_t cut = DecodeAsFarAsFound(piece, FindLastSafeCut(piece));
     held_.assign(piece.substr(cut));
     return;
   }
   held_.append(piece);
-  const size_t cut = FindLastSafeCut(held_);
+  const size_t cut = DecodeAsFarAsFound(held_, FindLastSafeCut(held_));
   if (cut == 0) return;
-  DecodeUpTo(held_, cut);
   // what is left lies behind the last safe cut, so each character is moved once at most
   held_.erase(0, cut);
 }
 
-// Decodes `text` up to the safe cut `cut`; the positions of the search for cuts then count from
-// the cut.
+size_t HexCodePass::DecodeAsFarAsFound(std::u32string_view text, size_t cut) {
+  if (scannedCutFrom_ > 0) {
+    const size_t from = scannedCutFrom_;
+    scannedCutFrom_ = 0;
+    const size_t found = decoder_->DecodeUpToScannedCut(text, heldBeginsLine_, from);
+    if (found > 0) {
+      MoveTo(text, found);
+      return found;
+    }
+    scannedCutsRefused_ = true;
+  }
+  if (cut > 0) DecodeUpTo(text, cut);
+  return cut;
+}
+
+// Decodes `text` up to the safe cut `cut`.
 void HexCodePass::DecodeUpTo(std::u32string_view text, size_t cut) {
   decoder_->Decode(text.substr(0, cut), false, heldBeginsLine_);
+  MoveTo(text, cut);
+}
+
+// The positions of the search for cuts count from `cut` on.
+void HexCodePass::MoveTo(std::u32string_view text, size_t cut) {
   heldBeginsLine_ = text[cut - 1] == Lf;
   if (lineStart_ < cut) {
     // a cut inside the line that is searched for its LF: the rest of it is held
@@ -837,6 +891,7 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   const bool cut = lineCut_;
   lineCut_ = false;
   insideCutsRefused_ = false;
+  scannedCutsRefused_ = false;
   insideFrom_ = 0;
   lineBlanks_ = 0;
   wordsSearched_ = 0;
@@ -894,7 +949,13 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
   for (; c > lowest; --c) {
     if (CodesEndBefore(line, c) && line[c - 1] != Cr) break;
   }
-  if (c <= lowest) return 0;
+  const bool scanned = c <= lowest;
+  if (scanned) {
+    // None near the end: once the line is very long, the decoder is asked to find a place as
+    // its scan goes, a few codes' length from the end.
+    if (scannedCutsRefused_ || line.size() < insideFrom_ + Look + scannedCutLength_) return 0;
+    c = line.size() - Look;
+  }
   // "=?" before the cut, looked for in what has not been looked at yet
   for (size_t i = std::max<size_t>(wordsSearched_, 1); i < c; ++i) {
     if (line[i] == QuestionMark && line[i - 1] == EqualsSign) {
@@ -903,6 +964,10 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
     }
   }
   wordsSearched_ = c;
+  if (scanned) {
+    scannedCutFrom_ = lineStart_ + c;
+    return 0;
+  }
   return lineStart_ + c;
 }
 

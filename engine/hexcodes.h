@@ -18,13 +18,19 @@ enum class HexCodeVariant { Txt, Html };
 class HexCodeDecoder;
 
 // Hex code decoding fed a piece at a time. The text is decoded from one safe cut to the next: a
-// line start that no rule looks across, or the "=" of a soft line break that nothing before it
-// reads, so that each stretch decodes as it does in the whole text. What lies behind the last safe
-// cut is held back until the next one, or until Finish.
+// line start that no rule looks across, the "=" of a soft line break that nothing before it
+// reads, or a place inside a long line that no code or encoded word runs across, so that each
+// stretch decodes as it does in the whole text. What lies behind the last safe cut is held back
+// until the next one, or until Finish.
 class HexCodePass final : public TextSink {
  public:
+  // Of a line this long with no place near its end that keeps every code whole by the look of it
+  // ("=" or "?" every few characters), the decoder finds a place to cut as it goes.
+  static constexpr size_t DefaultScannedCutLength = size_t{1} << 20;
+
   // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
-  HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next);
+  HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next,
+              size_t scannedCutLength = DefaultScannedCutLength);
   ~HexCodePass() override;
 
   void Put(std::u32string_view piece) override;
@@ -46,10 +52,16 @@ class HexCodePass final : public TextSink {
   size_t CutInsideLine(std::u32string_view text);
   // Decodes `text` up to the safe cut `cut`.
   void DecodeUpTo(std::u32string_view text, size_t cut);
+  // Decodes `text` up to a place the decoder finds at or after scannedCutFrom_, or else up to
+  // `cut` (0: none); returns where it cut, or 0.
+  size_t DecodeAsFarAsFound(std::u32string_view text, size_t cut);
+  // The positions count from `cut` on: what lies before it is decoded.
+  void MoveTo(std::u32string_view text, size_t cut);
 
   TextSink& next_;
   std::unique_ptr<HexCodeDecoder> decoder_;
   const Text prestring_;
+  const size_t scannedCutLength_;
   Text held_;  // the text from the last safe cut on
 
   // The search for safe cuts, in positions of the held text.
@@ -69,6 +81,10 @@ class HexCodePass final : public TextSink {
   // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?".
   bool lineCut_ = false;
   bool insideCutsRefused_ = false;
+  // The decoder is to find a cut at or after this place (0: not asked); it found none in this
+  // line, as codes may be read in a part's charset.
+  size_t scannedCutFrom_ = 0;
+  bool scannedCutsRefused_ = false;
   size_t insideFrom_ = 0;
   size_t lineBlanks_ = 0;
   size_t wordsSearched_ = 0;

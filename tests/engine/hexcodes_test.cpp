@@ -149,8 +149,9 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
 
 // A line far longer than any rule reads across is cut inside before its LF has come, where no code,
 // encoded word or header runs across the cut, and a line of blanks and tabs where nothing on the
-// line before reads them: fed in pieces, each gives what it gives whole, and those that can be
-// cut are handed on as they come.
+// line before reads them. Where no place near the end keeps every code whole by the look of it,
+// the decoder finds one as its scan goes, here from a thousand characters on. Fed in pieces,
+// each gives what it gives whole, and those that can be cut are handed on as they come.
 TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
   constexpr size_t Times = 40000;
   const struct {
@@ -174,6 +175,15 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
        U"Subject: =?utf-8?q?caf=C3=A9?=\r\n" + Repeat(U"  \t", Times) + U"x", false},
       {"blanks and tabs in a Content-Type header",
        U"Content-Type: text/plain;\r\n" + Repeat(U"  \t", Times), false},
+      {"\"=\" every other character", Repeat(U"b=", 2 * Times), true},
+      {"\"?\" throughout", Repeat(U"????", Times), true},
+      {"UTF-8 sequences of codes", Repeat(U"=C3=A9", 3 * Times), true},
+      {"codes in a part's charset, nothing else",
+       U"Content-Type: text/plain; charset=iso-8859-1\r\n\r\n" + Repeat(U"=E9", 3 * Times), true},
+      {"codes in Shift_JIS",
+       U"Content-Type: text/plain; charset=shift_jis\r\n\r\n" + Repeat(U"=82=A0=82", 4 * Times),
+       true},
+      {"\"=\" every other character and an encoded word", U"=?" + Repeat(U"b=", 2 * Times), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,7 +191,7 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
     Text whole = c.text + end;
     DecodeHexCodesTxt(whole, U">");
     TextCollector out;
-    HexCodePass pass(HexCodeVariant::Txt, U">", out);
+    HexCodePass pass(HexCodeVariant::Txt, U">", out, 1000);
     constexpr size_t Piece = 1000;
     for (size_t at = 0; at < c.text.size(); at += Piece) {
       pass.Put(std::u32string_view(c.text).substr(at, Piece));
