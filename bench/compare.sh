@@ -93,8 +93,8 @@ done
 
 # Single lines, tags and paragraphs of 50 MB, each of which the conversion may hold whole: a TXT
 # line, a page without line breaks, "<" that no ">" follows, one long tag, a paragraph of soft
-# line breaks read with hex codes, runs of blanks inside a line and before its text, and a line of
-# prestrings, whose step waits for its end.
+# line breaks read with hex codes, runs of blanks inside a line and before its text, a line of
+# prestrings, whose step waits for its end, and a line of codes with "=" every few characters.
 HUGE=$((50 * MB))
 # Writes the text $1 again and again until $2 bytes, into $3.
 repeat_text() {
@@ -113,6 +113,8 @@ repeat_text "lorem ipsum dolor sit amet, consectetur caf=E9 adipiscing elit, sed
 { printf 'x'; head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'y\n'
   head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'z\n'; } >"$work/huge-blanks.txt"
 repeat_text "> " "$HUGE" "$work/huge-quotes.txt" && printf 'x\n' >>"$work/huge-quotes.txt"
+{ printf 'Content-Type: text/plain; charset=iso-8859-1\n\n'
+  repeat_text "caf=E9 na=EFve b=" "$HUGE" /dev/stdout; printf '\n'; } >"$work/huge-codes.txt"
 
 exec python3 - "$binary" "$work" <<'PYTHON'
 import os, subprocess, sys, time
@@ -211,7 +213,8 @@ for label, command, name in (("TXT line", sorvane_txt, "huge-line.txt"),
                              ("soft /X", sorvane_with("/X"), "huge-soft.txt"),
                              ("blanks", sorvane_txt, "huge-blanks.txt"),
                              ("blanks /X", sorvane_with("/X"), "huge-blanks.txt"),
-                             ("quotes", sorvane_txt, "huge-quotes.txt")):
+                             ("quotes", sorvane_txt, "huge-quotes.txt"),
+                             ("codes /X", sorvane_with("/X"), "huge-codes.txt")):
     path = f"{work}/{name}"
     limit = 64 + 2 * os.path.getsize(path) / 2**20
     for piped in (False, True):
