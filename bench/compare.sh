@@ -183,7 +183,7 @@ def pair(label, ours, theirs, peer, path, runs):
 
 print("Time (best of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
 pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
-pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 5)
+pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 9)
 pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 9)
 pair("HTML 10 MB", sorvane_html, w3m, "w3m", f"{work}/page10.htm", 3)
 
