@@ -805,7 +805,8 @@ size_t HexCodePass::DecodeAsFarAsFound(std::u32string_view text, size_t cut) {
       MoveTo(text, found);
       return found;
     }
-    scannedCutsRefused_ = true;
+    // (a Content-Type line before the cut `cut` is gone from the next stretch)
+    if (cut == 0) scannedCutsRefused_ = true;
   }
   if (cut > 0) DecodeUpTo(text, cut);
   return cut;
