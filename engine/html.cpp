@@ -23,10 +23,8 @@ constexpr size_t MaxReferenceNameLength = 10;
 // How much result is gathered before it is handed on: a few pages of text, few enough calls.
 constexpr size_t HandOnSize = size_t{16} * 1024;
 
-// A tag this long is held a byte a character when it can be: when every character lies below
-// NarrowLimit.
+// A tag this long is held a byte a character when it can be (FitsInBytes).
 constexpr size_t NarrowTagLength = size_t{64} * 1024;
-constexpr char32_t NarrowLimit = 256;
 // A part of a tag is handed on in pieces of this many characters.
 constexpr size_t PartPieceLength = 4096;
 
@@ -324,11 +322,8 @@ void HtmlPass::TakeContent(View text) {
 
 // Adds to the tag held. A long one whose characters all lie below 256 is held a byte each.
 void HtmlPass::AppendToTag(View text) {
-  const auto narrow = [](View part) {
-    return std::all_of(part.begin(), part.end(), [](char32_t ch) { return ch < NarrowLimit; });
-  };
   if (!narrowTag_.empty()) {
-    if (narrow(text)) {
+    if (FitsInBytes(text)) {
       for (const char32_t ch : text) narrowTag_.push_back(static_cast<char8_t>(ch));
       return;
     }
@@ -338,7 +333,7 @@ void HtmlPass::AppendToTag(View text) {
   }
   tag_ += text;
   if (!wideTag_ && tag_.size() >= NarrowTagLength) {
-    if (narrow(tag_)) {
+    if (FitsInBytes(tag_)) {
       narrowTag_.assign(tag_.begin(), tag_.end());
       Text().swap(tag_);
     } else {

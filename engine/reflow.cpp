@@ -270,25 +270,17 @@ Outcome FirstCharacterTest(ReflowRun& run) {
   return Outcome::NoDecision;
 }
 
-namespace {
-
-bool AllBelow256(std::u32string_view chars) {
-  return std::all_of(chars.begin(), chars.end(), [](char32_t ch) { return ch < 256; });
-}
-
-}  // namespace
-
 void HeldChars::Compact() {
   if (narrow_ || chars_.size() < narrowAt_) return;
   narrowAt_ = 2 * chars_.size();  // (looked at again once twice as many have come)
-  if (!AllBelow256(chars_)) return;
+  if (!FitsInBytes(chars_)) return;
   bytes_.assign(chars_.begin(), chars_.end());
   Text().swap(chars_);
   narrow_ = true;
 }
 
 void HeldChars::append(std::u32string_view piece) {
-  if (narrow_ && !AllBelow256(piece)) Widen();
+  if (narrow_ && !FitsInBytes(piece)) Widen();
   if (!narrow_) {
     chars_.append(piece);
     return;

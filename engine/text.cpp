@@ -173,6 +173,10 @@ Text InLowerCase(std::u32string_view text) {
   return MapCodePage(text, Cases.lower);
 }
 
+bool FitsInBytes(std::u32string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t ch) { return ch < 256; });
+}
+
 bool IsInLowerCase(std::u32string_view text) {
   for (const char32_t ch : text) {
     if (ch < 128) {

@@ -61,6 +61,9 @@ Text InLowerCase(std::u32string_view text);
 // Whether InLowerCase leaves `text` as it is.
 bool IsInLowerCase(std::u32string_view text);
 
+// Whether every character of `text` lies below 256, so that it can be held a byte each.
+bool FitsInBytes(std::u32string_view text);
+
 // The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
 Text InUpperCase(std::u32string_view text);
 
