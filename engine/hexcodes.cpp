@@ -107,15 +107,6 @@ inline bool LineIsQuoted(std::u32string_view text, size_t lineStart, const Text&
   return text.compare(pos, prestring.size(), prestring) == 0;
 }
 
-// An "=?" opens an encoded word somewhere on the line before `pos` (the "?" may be the one at
-// `pos`).
-bool LineOpensWordBefore(std::u32string_view text, size_t pos) {
-  for (size_t i = pos; i > 0 && text[i - 1] != Lf; --i) {
-    if (text[i - 1] == EqualsSign && text[i] == QuestionMark) return true;
-  }
-  return false;
-}
-
 // ---- UTF-8 sequences of codes
 
 // The bytes of the UTF-8 sequence that `lead` begins (2 to 4), or 0 when it begins none.
@@ -224,15 +215,20 @@ std::optional<std::string> DecodeBText(std::u32string_view text, size_t begin, s
 }
 
 // The encoded word whose "=?" stands at `pos`, if the text there has the shape
-// "=?charset?Q?text?=" (or B for Q, in either case).
-std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos) {
+// "=?charset?Q?text?=" (or B for Q, in either case). `ranOut` is set when there is none because
+// the text ends too soon to tell, so that more text might make one.
+std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos, bool& ranOut) {
   const size_t n = text.size();
-  if (pos + 1 >= n || text[pos] != EqualsSign || text[pos + 1] != QuestionMark) return std::nullopt;
+  ranOut = true;
+  if (pos + 1 >= n) return std::nullopt;
+  ranOut = false;
+  if (text[pos] != EqualsSign || text[pos + 1] != QuestionMark) return std::nullopt;
   const size_t charsetBegin = pos + 2;
   size_t i = charsetBegin;
   while (i < n && IsWordCharacter(text[i])) ++i;
   const size_t charsetEnd = i;
-  if (i + 2 >= n || text[i] != QuestionMark || text[i + 2] != QuestionMark) return std::nullopt;
+  ranOut = i + 2 >= n;
+  if (ranOut || text[i] != QuestionMark || text[i + 2] != QuestionMark) return std::nullopt;
   const char32_t form = text[i + 1];
   const bool quoted = form == U'Q' || form == U'q';
   if (!quoted && form != U'B' && form != U'b') return std::nullopt;
@@ -240,7 +236,8 @@ std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos) {
   i = textBegin;
   while (i < n && IsWordCharacter(text[i])) ++i;
   const size_t textEnd = i;
-  if (i + 1 >= n || text[i] != QuestionMark || text[i + 1] != EqualsSign) return std::nullopt;
+  ranOut = i + 1 >= n;
+  if (ranOut || text[i] != QuestionMark || text[i + 1] != EqualsSign) return std::nullopt;
 
   EncodedWord word;
   word.Begin = pos;
@@ -369,17 +366,20 @@ class HexCodeDecoder {
       FollowPartCharsets(text_.size());
       parts_.clear();
       nextPart_ = 0;
+      lineOpenedWord_ = LineOpensWordBefore(text_.size());
     }
     atTextStart_ = false;
   }
 
-  // Decodes `stretch`, which ends inside a long line holding no encoded word, up to the first
-  // place at or after `from` that its scan reaches between two codes, and hands the result on;
-  // returns that place. Nothing decoded before it reads past it but to look, and what it looks
-  // at lies at most a few codes on, well inside the stretch: the next stretch begins at that
-  // place as the scan of the whole text goes on there. A run in a part's charset stops there
-  // and goes on in the next stretch. Returns 0, decoding nothing, where a Content-Type line is
-  // in the stretch (the charset it names is taken up as the scan passes it).
+  // Decodes `stretch`, which ends inside a long line, up to the first place at or after `from`
+  // that its scan reaches between two codes, and hands the result on; returns that place.
+  // Nothing decoded before it reads past it but to look, and what it looks at lies at most a few
+  // codes on, well inside the stretch: the next stretch begins at that place as the scan of the
+  // whole text goes on there. A run in a part's charset stops there and goes on in the next
+  // stretch. An "=?" whose encoded word (or the words after it) may run on behind the stretch
+  // stops the scan before it: the place is then that "=", or 0 when it begins the stretch.
+  // Returns 0, decoding nothing, where a Content-Type line is in the stretch (the charset it
+  // names is taken up as the scan passes it).
   size_t DecodeUpToScannedCut(std::u32string_view stretch, bool beginsLine, size_t from) {
     text_ = stretch;
     last_ = false;
@@ -392,9 +392,13 @@ class HexCodeDecoder {
     // A run of codes in a part's charset goes no further than the place looked for: it goes on
     // in the next stretch, from the place between two codes it has reached.
     runLimit_ = from;
+    openEnded_ = true;
     const size_t i = ScanUpTo(from);
     HandOn();
     runLimit_ = npos;
+    openEnded_ = false;
+    stopped_ = false;
+    if (i > 0) lineOpenedWord_ = LineOpensWordBefore(i);
     atTextStart_ = false;
     return i;
   }
@@ -412,6 +416,7 @@ class HexCodeDecoder {
       while (i < handOnAt) {
         if (text_[i] == EqualsSign) {
           i = DecodeEquals(i);
+          if (stopped_) return i;
         } else {
           out_.push_back(text_[i++]);
         }
@@ -425,7 +430,9 @@ class HexCodeDecoder {
   // search goes on.
   size_t DecodeEquals(size_t pos) {
     if (pos + 1 < text_.size() && text_[pos + 1] == QuestionMark) {
-      if (const auto word = EncodedWordAt(text_, pos)) return DecodeEncodedWords(*word);
+      bool ranOut = false;
+      if (const auto word = EncodedWordAt(text_, pos, ranOut)) return DecodeEncodedWords(*word);
+      if (ranOut && openEnded_) return StopAt(pos);
     }
     const size_t breakLength =
         variant_ == HexCodeVariant::Txt ? LineBreakLengthAt(text_, pos + 1) : 0;
@@ -459,8 +466,8 @@ class HexCodeDecoder {
   // too malformed to decode never swallows the next header line.
   SoftBreak SoftBreakAt(size_t pos, size_t breakLength) const {
     if (pos == 0 && atTextStart_) return SoftBreak::None;
-    // (an "=" at the start of a later stretch follows an LF)
-    if (pos > 0 && text_[pos - 1] == QuestionMark && LineOpensWordBefore(text_, pos - 1)) {
+    // (an "=" at the start of a later stretch follows an LF or a "?" that ends no word)
+    if (pos > 0 && text_[pos - 1] == QuestionMark && LineOpensWordBefore(pos - 1)) {
       return SoftBreak::None;
     }
     const size_t nextLine = pos + 1 + breakLength;
@@ -603,7 +610,11 @@ class HexCodeDecoder {
     }
     std::vector<EncodedWord> words = {first};
     while (true) {
-      auto word = EncodedWordAt(text_, SkipFoldingWhiteSpace(words.back().End));
+      const size_t next = SkipFoldingWhiteSpace(words.back().End);
+      bool ranOut = next == text_.size();
+      auto word = ranOut ? std::nullopt : EncodedWordAt(text_, next, ranOut);
+      // (where the stretch ends too soon to tell, the scan stops before the words)
+      if (ranOut && openEnded_) return StopAt(first.Begin);
       if (!word || !Decodes(*word)) break;
       words.push_back(std::move(*word));
     }
@@ -649,6 +660,22 @@ class HexCodeDecoder {
     if (!decoded || decoded->size() > sourceEnd - sourceBegin) return false;
     out_ += *decoded;
     return true;
+  }
+
+  // Stops the scan before the "=" at `pos`, whose reading may depend on what follows the stretch.
+  size_t StopAt(size_t pos) {
+    stopped_ = true;
+    return pos;
+  }
+
+  // An "=?" opens an encoded word somewhere on the line before `pos` (the "?" may be the one at
+  // `pos`, or the first of the next stretch), in this stretch or before it.
+  bool LineOpensWordBefore(size_t pos) const {
+    size_t i = pos;
+    for (; i > 0 && text_[i - 1] != Lf; --i) {
+      if (i < text_.size() && text_[i - 1] == EqualsSign && text_[i] == QuestionMark) return true;
+    }
+    return i == 0 && lineOpenedWord_;
   }
 
   // Hands on what has been decoded.
@@ -732,6 +759,12 @@ class HexCodeDecoder {
   size_t carriedLastCode_ = npos;
   bool runGoesOn_ = false;
   size_t runLimit_ = npos;  // a run goes no further than this
+  // The stretch ends where the text goes on unseen, not at a safe cut or the text's end: encoded
+  // words that may run on behind it stop the scan before them. The scan has stopped.
+  bool openEnded_ = false;
+  bool stopped_ = false;
+  // The line that the stretch begins inside holds "=?" before it.
+  bool lineOpenedWord_ = false;
 };
 
 // ---- Safe cuts
@@ -827,6 +860,7 @@ void HexCodePass::MoveTo(std::u32string_view text, size_t cut) {
     lineCut_ = true;
     insideFrom_ = 0;
     wordsSearched_ = 0;
+    lineOpensWord_ = false;
   }
   lineStart_ -= cut;
   searched_ -= cut;
@@ -896,6 +930,7 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   insideFrom_ = 0;
   lineBlanks_ = 0;
   wordsSearched_ = 0;
+  lineOpensWord_ = false;
   lineJoins_ = EndsInEquals(line);
   if (cut) {
     // Of a line cut inside only the rest is held. Its start made it no header line, and it
@@ -919,13 +954,13 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
 //   after them (the quoted-line test of a soft line break before it, and folding white space
 //   behind an encoded word on the line before, read those), or inside those blanks and tabs
 //   while nothing else has come of the line and none of that reads them;
-// - no "=?" stands on the line before the cut: no encoded word runs across it, and the rule that
-//   keeps the break of a "?=" finds an opened word on the line in the rest alone, as it does in
-//   the whole line;
+// - no "=?" stands on the line (or its rest) before the cut: no encoded word runs across it;
 // - no "=" stands among the three characters before it (no code is cut off or runs on behind
 //   it), no "?" right before it, and no CR (a CR LF is never split).
-// A run of codes in a part's charset goes on across the cut: the decoder carries it over. The
-// next stretch then begins inside the line. Returns the last such cut near the end, or 0.
+// A run of codes in a part's charset goes on across the cut: the decoder carries it over, and
+// whether the line opened an encoded word before it, for the rule that keeps the break of a
+// "?=". The next stretch then begins inside the line. Returns the last such cut near the end, or
+// 0, asking the decoder for a place where there is none or an "=?" stands before it.
 size_t HexCodePass::CutInsideLine(std::u32string_view text) {
   if (insideCutsRefused_ || text.size() - lineStart_ < LongLineLength) return 0;
   const std::u32string_view line = text.substr(lineStart_);  // (of a line cut inside, the rest)
@@ -950,26 +985,17 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
   for (; c > lowest; --c) {
     if (CodesEndBefore(line, c) && line[c - 1] != Cr) break;
   }
-  const bool scanned = c <= lowest;
-  if (scanned) {
-    // None near the end: once the line is very long, the decoder is asked to find a place as
-    // its scan goes, a few codes' length from the end.
-    if (scannedCutsRefused_ || line.size() < insideFrom_ + Look + scannedCutLength_) return 0;
-    c = line.size() - Look;
-  }
   // "=?" before the cut, looked for in what has not been looked at yet
-  for (size_t i = std::max<size_t>(wordsSearched_, 1); i < c; ++i) {
-    if (line[i] == QuestionMark && line[i - 1] == EqualsSign) {
-      insideCutsRefused_ = true;
-      return 0;
-    }
+  for (size_t i = std::max<size_t>(wordsSearched_, 1); !lineOpensWord_ && i < c; ++i) {
+    lineOpensWord_ = line[i] == QuestionMark && line[i - 1] == EqualsSign;
   }
-  wordsSearched_ = c;
-  if (scanned) {
-    scannedCutFrom_ = lineStart_ + c;
-    return 0;
-  }
-  return lineStart_ + c;
+  wordsSearched_ = std::max(wordsSearched_, c);
+  if (c > lowest && !lineOpensWord_) return lineStart_ + c;
+  // None near the end, or an encoded word may run across it: once the line is very long, the
+  // decoder is asked to find a place as its scan goes, a few codes' length from the end.
+  if (scannedCutsRefused_ || line.size() < insideFrom_ + Look + scannedCutLength_) return 0;
+  scannedCutFrom_ = lineStart_ + line.size() - Look;
+  return 0;
 }
 
 // Before the final "=" of a line, nothing that the decoder reads runs across the cut when:

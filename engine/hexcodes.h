@@ -25,7 +25,8 @@ class HexCodeDecoder;
 class HexCodePass final : public TextSink {
  public:
   // Of a line this long with no place near its end that keeps every code whole by the look of it
-  // ("=" or "?" every few characters), the decoder finds a place to cut as it goes.
+  // ("=" or "?" every few characters), or with "=?" before it, the decoder finds a place to cut
+  // as it goes.
   static constexpr size_t DefaultScannedCutLength = size_t{1} << 20;
 
   // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
@@ -78,16 +79,18 @@ class HexCodePass final : public TextSink {
   bool lineStartCuts_ = true;
   // The line at lineStart_: it was cut inside (lineStart_ is then where its rest begins); no cut
   // may be made inside it; the earliest place for one (counted from its start) once known; how
-  // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?".
+  // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?";
+  // whether one was found there.
   bool lineCut_ = false;
   bool insideCutsRefused_ = false;
-  // The decoder is to find a cut at or after this place (0: not asked); it found none in this
-  // line, as codes may be read in a part's charset.
-  size_t scannedCutFrom_ = 0;
-  bool scannedCutsRefused_ = false;
   size_t insideFrom_ = 0;
   size_t lineBlanks_ = 0;
   size_t wordsSearched_ = 0;
+  bool lineOpensWord_ = false;
+  // The decoder is to find a cut at or after this place (0: not asked); it found none in this
+  // line, as codes may be read in a part's charset or an encoded word may run on.
+  size_t scannedCutFrom_ = 0;
+  bool scannedCutsRefused_ = false;
   bool heldBeginsLine_ = true;  // the held text begins at a line start
 };
 

@@ -150,8 +150,9 @@ TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
 // A line far longer than any rule reads across is cut inside before its LF has come, where no code,
 // encoded word or header runs across the cut, and a line of blanks and tabs where nothing on the
 // line before reads them. Where no place near the end keeps every code whole by the look of it,
-// the decoder finds one as its scan goes, here from a thousand characters on. Fed in pieces,
-// each gives what it gives whole, and those that can be cut are handed on as they come.
+// or an "=?" stands before it, the decoder finds one as its scan goes, here from a thousand
+// characters on, behind every encoded word that is decided. Fed in pieces, each gives what it
+// gives whole, and those that can be cut are handed on as they come.
 TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
   constexpr size_t Times = 40000;
   const struct {
@@ -183,7 +184,14 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
       {"codes in Shift_JIS",
        U"Content-Type: text/plain; charset=shift_jis\r\n\r\n" + Repeat(U"=82=A0=82", 4 * Times),
        true},
-      {"\"=\" every other character and an encoded word", U"=?" + Repeat(U"b=", 2 * Times), false},
+      {"\"=?\" throughout", Repeat(U"=?", 2 * Times), true},
+      {"encoded words throughout, some joined",
+       Repeat(U"=?utf-8?q?caf=C3?= =?utf-8?q?=A9?= =?iso-8859-1?b?6Q==?=_", Times / 2), true},
+      {"an encoded word opened, and \"?=\" before the line break",
+       U"=?x " + Repeat(U"b=", 2 * Times) + U"b?=", true},
+      {"an encoded word whose charset may run to the end", U"=?" + Repeat(U"b=", 2 * Times), false},
+      {"an encoded word that white space behind it may join to one at the end",
+       U"=?utf-8?q?caf=C3=A9?=" + Repeat(U" ", 4 * Times), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
