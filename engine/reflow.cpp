@@ -270,60 +270,6 @@ Outcome FirstCharacterTest(ReflowRun& run) {
   return Outcome::NoDecision;
 }
 
-void HeldChars::Compact() {
-  if (narrow_ || chars_.size() < narrowAt_) return;
-  narrowAt_ = 2 * chars_.size();  // (looked at again once twice as many have come)
-  if (!FitsInBytes(chars_)) return;
-  bytes_.assign(chars_.begin(), chars_.end());
-  Text().swap(chars_);
-  narrow_ = true;
-}
-
-void HeldChars::append(std::u32string_view piece) {
-  if (narrow_ && !FitsInBytes(piece)) Widen();
-  if (!narrow_) {
-    chars_.append(piece);
-    return;
-  }
-  const std::size_t at = bytes_.size();
-  bytes_.resize(at + piece.size());
-  for (std::size_t i = 0; i < piece.size(); ++i) bytes_[at + i] = static_cast<char>(piece[i]);
-}
-
-void HeldChars::resize(std::size_t count) {
-  if (narrow_) {
-    bytes_.resize(count);
-  } else {
-    chars_.resize(count);
-  }
-}
-
-void HeldChars::erase_front(std::size_t count) {
-  if (!narrow_) {
-    chars_.erase(0, count);
-    return;
-  }
-  bytes_.erase(0, count);
-  if (bytes_.size() < many_ / 4) Widen();  // (few are left: they are held as they are again)
-}
-
-void HeldChars::Widen() {
-  chars_.assign(bytes_.begin(), bytes_.end());
-  for (char32_t& ch : chars_) ch = static_cast<unsigned char>(ch);
-  std::string().swap(bytes_);
-  narrow_ = false;
-  narrowAt_ = std::max(many_, 2 * chars_.size());
-}
-
-std::size_t HeldChars::Find(char32_t ch, std::size_t from, std::size_t to) const {
-  if (!narrow_) {
-    const std::size_t hit = FindCharacter(std::u32string_view(chars_).substr(0, to), ch, from);
-    return hit;
-  }
-  if (ch >= 256) return Text::npos;
-  return std::string_view(bytes_).substr(0, to).find(static_cast<char>(ch), from);
-}
-
 void ReflowInput::Append(std::u32string_view piece) {
   // A run held at the end goes on with the piece as long as the piece repeats its character.
   const bool endsInRun = EndsInRun();

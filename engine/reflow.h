@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "heldchars.h"
 #include "pieces.h"
 #include "store.h"
 #include "text.h"
@@ -58,59 +59,6 @@ enum class Outcome { Stay, Join, NoDecision };
 
 // Stands for a position beyond the end of the text: it equals no character of any text.
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
-
-// Characters held one after another: as they are, or, once there are many and all lie below 256,
-// a byte each when asked (a line whose step waits for its end is held so).
-class HeldChars {
- public:
-  // `many`: from how many characters on they may be held a byte each.
-  explicit HeldChars(std::size_t many) : many_(many), narrowAt_(many) {}
-
-  std::size_t size() const { return narrow_ ? bytes_.size() : chars_.size(); }
-  bool empty() const { return size() == 0; }
-  char32_t operator[](std::size_t index) const {
-    return narrow_ ? static_cast<unsigned char>(bytes_[index]) : chars_[index];
-  }
-  char32_t back() const { return (*this)[size() - 1]; }
-  // [from, from + count) as they are, where they are held so; else empty.
-  std::u32string_view AsTheyAre(std::size_t from, std::size_t count) const {
-    return narrow_ ? std::u32string_view() : std::u32string_view(chars_).substr(from, count);
-  }
-  void append(std::u32string_view piece);
-  // Many, all below 256: from now on a byte each, until a wider character comes or few are left.
-  void Compact();
-  void resize(std::size_t count);  // to fewer characters
-  void erase_front(std::size_t count);
-  // The first `ch` in [from, to), or npos.
-  std::size_t Find(char32_t ch, std::size_t from, std::size_t to) const;
-  // Calls `take` with [from, from + count) in views of at most `Block` characters.
-  static constexpr std::size_t Block = 4096;
-  template <class Take>
-  void Blocks(std::size_t from, std::size_t count, Take&& take) const {
-    if (!narrow_) {
-      for (std::size_t at = from; at < from + count; at += Block) {
-        take(std::u32string_view(chars_).substr(at, std::min(Block, from + count - at)));
-      }
-      return;
-    }
-    char32_t block[Block];
-    for (std::size_t at = from; at < from + count; at += Block) {
-      const std::size_t length = std::min(Block, from + count - at);
-      for (std::size_t i = 0; i < length; ++i)
-        block[i] = static_cast<unsigned char>(bytes_[at + i]);
-      take(std::u32string_view(block, length));
-    }
-  }
-
- private:
-  void Widen();
-
-  const std::size_t many_;
-  bool narrow_ = false;
-  Text chars_;
-  std::string bytes_;
-  std::size_t narrowAt_;  // held as they are, they are looked at again at this size
-};
 
 // The text a run reads: what has come of it and is not yet behind the line after. Positions
 // count from the start of the whole text. A long run of one white character (blank or tab) is
