@@ -18,7 +18,7 @@
 namespace sorvane {
 namespace {
 
-constexpr size_t npos = std::u32string_view::npos;
+constexpr size_t npos = CharsView::npos;
 
 constexpr char32_t EqualsSign = U'=';
 constexpr char32_t QuestionMark = U'?';
@@ -56,7 +56,7 @@ bool IsBlankOrTab(char32_t ch) {
 
 // The code of the "=" at `equals`: the hex digits among the (up to) two characters after it,
 // taken from the left up to the first other character; no digit gives 0.
-int ReadCode(std::u32string_view text, size_t equals) {
+int ReadCode(CharsView text, size_t equals) {
   const size_t end = std::min(text.size(), equals + 1 + CodeWidth);
   int code = 0;
   for (size_t i = equals + 1; i < end; ++i) {
@@ -74,19 +74,19 @@ bool IsCharacterCode(int code) {
 
 // The code at `pos` when an "=" stands there whose code is a character's (32 to 255, always two
 // hex digits), else -1.
-int CharacterCodeAt(std::u32string_view text, size_t pos) {
+int CharacterCodeAt(CharsView text, size_t pos) {
   if (pos >= text.size() || text[pos] != EqualsSign) return -1;
   const int code = ReadCode(text, pos);
   return IsCharacterCode(code) ? code : -1;
 }
 
 // Where the code of the "=" at `equals` ends: behind its two characters, or at the text's end.
-size_t CodeEnd(std::u32string_view text, size_t equals) {
+size_t CodeEnd(CharsView text, size_t equals) {
   return std::min(text.size(), equals + 1 + CodeWidth);
 }
 
 // The same, but ending before a character outside the ANSI code page.
-size_t CodeEndWithinCodePage(std::u32string_view text, size_t equals) {
+size_t CodeEndWithinCodePage(CharsView text, size_t equals) {
   const size_t end = CodeEnd(text, equals);
   size_t pos = equals + 1;
   while (pos < end && AnsiCode(text[pos]) >= 0) ++pos;
@@ -94,17 +94,21 @@ size_t CodeEndWithinCodePage(std::u32string_view text, size_t equals) {
 }
 
 // The length of the line break that begins at `pos`: 2 for CR LF, 1 for a bare LF, else 0.
-inline size_t LineBreakLengthAt(std::u32string_view text, size_t pos) {
+inline size_t LineBreakLengthAt(CharsView text, size_t pos) {
   if (pos < text.size() && text[pos] == Lf) return 1;
   if (pos + 1 < text.size() && text[pos] == Cr && text[pos + 1] == Lf) return 2;
   return 0;
 }
 
 // The line that begins at `lineStart` holds `prestring` behind its leading blanks.
-inline bool LineIsQuoted(std::u32string_view text, size_t lineStart, const Text& prestring) {
+inline bool LineIsQuoted(CharsView text, size_t lineStart, const Text& prestring) {
   size_t pos = lineStart;
   while (pos < text.size() && text[pos] == Blank) ++pos;
-  return text.compare(pos, prestring.size(), prestring) == 0;
+  if (pos + prestring.size() > text.size()) return false;
+  for (size_t k = 0; k < prestring.size(); ++k) {
+    if (text[pos + k] != prestring[k]) return false;
+  }
+  return true;
 }
 
 // ---- UTF-8 sequences of codes
@@ -153,7 +157,7 @@ struct EncodedWord {
 };
 
 // The ASCII characters of `text` from `begin` to `end` as bytes.
-std::string AsciiBytes(std::u32string_view text, size_t begin, size_t end) {
+std::string AsciiBytes(CharsView text, size_t begin, size_t end) {
   std::string bytes;
   bytes.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) bytes.push_back(static_cast<char>(text[i]));
@@ -161,7 +165,7 @@ std::string AsciiBytes(std::u32string_view text, size_t begin, size_t end) {
 }
 
 // Q text: "_" a blank, "=" and two hex digits a byte, any other character itself.
-std::optional<std::string> DecodeQText(std::u32string_view text, size_t begin, size_t end) {
+std::optional<std::string> DecodeQText(CharsView text, size_t begin, size_t end) {
   std::string bytes;
   bytes.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) {
@@ -192,7 +196,7 @@ int Base64Value(char32_t ch) {
 }
 
 // B text: padded base64, groups of four digits, the last one perhaps ending in "=" or "==".
-std::optional<std::string> DecodeBText(std::u32string_view text, size_t begin, size_t end) {
+std::optional<std::string> DecodeBText(CharsView text, size_t begin, size_t end) {
   constexpr size_t GroupLength = 4;
   if ((end - begin) % GroupLength != 0) return std::nullopt;
   std::string bytes;
@@ -217,7 +221,7 @@ std::optional<std::string> DecodeBText(std::u32string_view text, size_t begin, s
 // The encoded word whose "=?" stands at `pos`, if the text there has the shape
 // "=?charset?Q?text?=" (or B for Q, in either case). `ranOut` is set when there is none because
 // the text ends too soon to tell, so that more text might make one.
-std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos, bool& ranOut) {
+std::optional<EncodedWord> EncodedWordAt(CharsView text, size_t pos, bool& ranOut) {
   const size_t n = text.size();
   ranOut = true;
   if (pos + 1 >= n) return std::nullopt;
@@ -243,9 +247,9 @@ std::optional<EncodedWord> EncodedWordAt(std::u32string_view text, size_t pos, b
   word.Begin = pos;
   word.End = textEnd + 2;
   // a language suffix ("UTF-8*en") says nothing about the bytes
-  const auto star = std::find(text.begin() + static_cast<std::ptrdiff_t>(charsetBegin),
-                              text.begin() + static_cast<std::ptrdiff_t>(charsetEnd), U'*');
-  word.Label = AsciiBytes(text, charsetBegin, static_cast<size_t>(star - text.begin()));
+  size_t star = charsetBegin;
+  while (star < charsetEnd && text[star] != U'*') ++star;
+  word.Label = AsciiBytes(text, charsetBegin, star);
   word.Bytes =
       quoted ? DecodeQText(text, textBegin, textEnd) : DecodeBText(text, textBegin, textEnd);
   return word;
@@ -267,7 +271,7 @@ bool ReadsCodesAsUtf8(const std::string& label) {
 }
 
 // Whether `text` holds `lowerWord` at `pos`, in any case.
-bool HoldsWordAt(std::u32string_view text, size_t pos, std::string_view lowerWord) {
+bool HoldsWordAt(CharsView text, size_t pos, std::string_view lowerWord) {
   if (pos + lowerWord.size() > text.size()) return false;
   for (size_t k = 0; k < lowerWord.size(); ++k) {
     char32_t ch = text[pos + k];
@@ -285,7 +289,7 @@ bool IsNameCharacter(char32_t ch) {
 
 // The value of the first "charset=" parameter between `begin` and `end`, bare or in double
 // quotes; empty when there is none.
-std::string CharsetParameter(std::u32string_view text, size_t begin, size_t end) {
+std::string CharsetParameter(CharsView text, size_t begin, size_t end) {
   constexpr std::string_view Parameter = "charset=";
   for (size_t i = begin; i + Parameter.size() <= end; ++i) {
     if (!HoldsWordAt(text, i, Parameter) || IsNameCharacter(text[i - 1])) continue;
@@ -298,15 +302,17 @@ std::string CharsetParameter(std::u32string_view text, size_t begin, size_t end)
            (quoted || (text[valueEnd] != U';' && !IsBlankOrTab(text[valueEnd])))) {
       ++valueEnd;
     }
-    return EncodeUtf8(Text(text.substr(valueBegin, valueEnd - valueBegin)));
+    Text value;
+    text.AppendTo(value, valueBegin, valueEnd - valueBegin);
+    return EncodeUtf8(value);
   }
   return {};
 }
 
 // Where the line that `pos` is on ends: at its LF, or at the text's end.
-size_t LineEndFrom(std::u32string_view text, size_t pos) {
-  return static_cast<size_t>(
-      std::find(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), Lf) - text.begin());
+size_t LineEndFrom(CharsView text, size_t pos) {
+  const size_t lf = text.find(Lf, pos);
+  return lf == npos ? text.size() : lf;
 }
 
 // The name that opens a Content-Type header, in lower case.
@@ -319,7 +325,7 @@ struct ContentTypeHeader {
 
 // The header whose first line starts at `lineStart`, when it is a "Content-Type:" line (in any
 // case). It goes on in the lines after it that start with a blank or a tab.
-std::optional<ContentTypeHeader> ContentTypeAt(std::u32string_view text, size_t lineStart) {
+std::optional<ContentTypeHeader> ContentTypeAt(CharsView text, size_t lineStart) {
   // (the first letter alone rules out nearly every line)
   const char32_t first = text[lineStart];
   if ((first != U'C' && first != U'c') || !HoldsWordAt(text, lineStart, ContentTypeName)) {
@@ -353,7 +359,7 @@ class HexCodeDecoder {
 
   // Decodes `stretch` and hands the result on. `last`: it ends at the text's end.
   // `beginsLine`: the stretch begins at a line start, not inside a line.
-  void Decode(std::u32string_view stretch, bool last, bool beginsLine) {
+  void Decode(CharsView stretch, bool last, bool beginsLine) {
     text_ = stretch;
     last_ = last;
     // (the lines are looked at for Content-Type headers from the first that begins here)
@@ -380,7 +386,7 @@ class HexCodeDecoder {
   // stops the scan before it: the place is then that "=", or 0 when it begins the stretch.
   // Returns 0, decoding nothing, where a Content-Type line is in the stretch (the charset it
   // names is taken up as the scan passes it).
-  size_t DecodeUpToScannedCut(std::u32string_view stretch, bool beginsLine, size_t from) {
+  size_t DecodeUpToScannedCut(CharsView stretch, bool beginsLine, size_t from) {
     text_ = stretch;
     last_ = false;
     unread_ = beginsLine ? 0 : std::min(text_.size(), LineEndFrom(text_, 0) + 1);
@@ -413,13 +419,14 @@ class HexCodeDecoder {
     while (i < end) {
       // (nothing decodes into more characters than it was read from)
       const size_t handOnAt = std::min(end, i + HandOnLength);
+      const CharsView ahead = text_.substr(0, handOnAt);
       while (i < handOnAt) {
-        if (text_[i] == EqualsSign) {
-          i = DecodeEquals(i);
-          if (stopped_) return i;
-        } else {
-          out_.push_back(text_[i++]);
-        }
+        const size_t equals = std::min(handOnAt, ahead.find(EqualsSign, i));
+        text_.AppendTo(out_, i, equals - i);
+        i = equals;
+        if (i == handOnAt) break;
+        i = DecodeEquals(i);
+        if (stopped_) return i;
       }
       HandOn();
     }
@@ -602,32 +609,51 @@ class HexCodeDecoder {
   }
 
   // The encoded word `first` and the words that follow it with nothing but white space between:
-  // that white space goes, and words of one encoding are decoded together.
+  // that white space goes, and words of one encoding are decoded together. Only a group's bytes
+  // are held, so that a run of millions of words needs no record of each.
   size_t DecodeEncodedWords(const EncodedWord& first) {
     if (!Decodes(first)) {
-      out_.append(text_, first.Begin, first.End - first.Begin);
+      text_.AppendTo(out_, first.Begin, first.End - first.Begin);
       return first.End;
     }
-    std::vector<EncodedWord> words = {first};
-    while (true) {
-      const size_t next = SkipFoldingWhiteSpace(words.back().End);
-      bool ranOut = next == text_.size();
-      auto word = ranOut ? std::nullopt : EncodedWordAt(text_, next, ranOut);
+    // where the run ends, found before anything of it is decoded
+    size_t end = first.End;
+    {
+      EncodedWord word = first;
+      bool ranOut = false;
+      while (auto next = NextWord(word, ranOut)) word = std::move(*next);
       // (where the stretch ends too soon to tell, the scan stops before the words)
       if (ranOut && openEnded_) return StopAt(first.Begin);
-      if (!word || !Decodes(*word)) break;
-      words.push_back(std::move(*word));
+      end = word.End;
     }
-    for (size_t group = 0; group < words.size();) {
-      size_t groupEnd = group + 1;
-      const std::string& encoding = CharsetFor(words[group].Label).Encoding();
-      while (groupEnd < words.size() && CharsetFor(words[groupEnd].Label).Encoding() == encoding) {
-        ++groupEnd;
+    EncodedWord word = first;
+    while (true) {
+      // a group: the words from `word` on whose charsets have one encoding
+      const EncodedWord groupFirst = word;
+      Charset& charset = CharsetFor(groupFirst.Label);
+      std::string joined = *groupFirst.Bytes;
+      std::optional<EncodedWord> next;
+      bool ranOut = false;
+      while (word.End < end && (next = NextWord(word, ranOut)) &&
+             CharsetFor(next->Label).Encoding() == charset.Encoding()) {
+        joined += *next->Bytes;
+        word = std::move(*next);
       }
-      AppendWordGroup(words, group, groupEnd);
-      group = groupEnd;
+      AppendWordGroup(charset, groupFirst, word.End, joined);
+      if (word.End == end) return end;
+      word = std::move(*next);
     }
-    return words.back().End;
+  }
+
+  // The encoded word that follows `word` behind white space, if it decodes; `ranOut` as for
+  // EncodedWordAt, and set too where the white space runs to the stretch's end.
+  std::optional<EncodedWord> NextWord(const EncodedWord& word, bool& ranOut) {
+    const size_t next = SkipFoldingWhiteSpace(word.End);
+    ranOut = next == text_.size();
+    if (ranOut) return std::nullopt;
+    auto following = EncodedWordAt(text_, next, ranOut);
+    if (!following || !Decodes(*following)) return std::nullopt;
+    return following;
   }
 
   // Whether a word's text is well-formed and its charset known.
@@ -635,21 +661,21 @@ class HexCodeDecoder {
     return word.Bytes.has_value() && CharsetFor(word.Label).Known();
   }
 
-  // Words `begin` to `end` of one encoding: their bytes joined, so that a character split
-  // between two words comes out whole; when the joined bytes are invalid, each word on its own,
-  // and a word that does not decode as it was written.
-  void AppendWordGroup(const std::vector<EncodedWord>& words, size_t begin, size_t end) {
-    Charset& charset = CharsetFor(words[begin].Label);
-    if (end - begin > 1) {
-      std::string joined;
-      for (size_t k = begin; k < end; ++k) joined += *words[k].Bytes;
-      if (AppendDecoded(charset, joined, words[begin].Begin, words[end - 1].End)) return;
-    }
-    for (size_t k = begin; k < end; ++k) {
-      const EncodedWord& word = words[k];
+  // The words of one encoding from `first` to the one that ends at `end`, whose bytes `joined`
+  // holds: decoded together, so that a character split between two words comes out whole; when
+  // the joined bytes are invalid, each word on its own, and a word that does not decode as it
+  // was written.
+  void AppendWordGroup(Charset& charset, const EncodedWord& first, size_t end,
+                       const std::string& joined) {
+    if (first.End < end && AppendDecoded(charset, joined, first.Begin, end)) return;
+    EncodedWord word = first;
+    while (true) {
       if (!AppendDecoded(charset, *word.Bytes, word.Begin, word.End)) {
-        out_.append(text_, word.Begin, word.End - word.Begin);
+        text_.AppendTo(out_, word.Begin, word.End - word.Begin);
       }
+      if (word.End == end) return;
+      bool ranOut = false;
+      word = *NextWord(word, ranOut);
     }
   }
 
@@ -738,7 +764,7 @@ class HexCodeDecoder {
     }
   }
 
-  std::u32string_view text_;  // the stretch being decoded
+  CharsView text_;  // the stretch being decoded
   const HexCodeVariant variant_;
   const Text prestring_;
   bool atTextStart_ = true;  // the stretch begins the text
@@ -776,21 +802,21 @@ namespace {
 // what follows) and no "?" right before it (no "?=" is split, and the rule that keeps the break of
 // one does not look back across the cut). Where `text` begins less than three characters before
 // `at`, what stood before it was weighed so at an earlier cut.
-bool CodesEndBefore(std::u32string_view text, size_t at) {
+bool CodesEndBefore(CharsView text, size_t at) {
   const size_t first = at > CodeWidth + 1 ? at - (CodeWidth + 1) : 0;
   if (text.substr(first, at - first).find(EqualsSign) != npos) return false;
   return at == 0 || text[at - 1] != QuestionMark;
 }
 
 // A line that ends in this may be joined to the next one, or have its code read there.
-bool EndsInEquals(std::u32string_view line) {
+bool EndsInEquals(CharsView line) {
   return !line.empty() && line.back() == EqualsSign;
 }
 
 // Whether a run of folding white space behind an encoded word can reach the end of `line`: the
 // line ends in "?=" and blanks or tabs, or holds nothing but blanks and tabs and the line before
 // it can (`lineBeforeFolds`).
-bool FoldsToEnd(std::u32string_view line, bool lineBeforeFolds) {
+bool FoldsToEnd(CharsView line, bool lineBeforeFolds) {
   size_t end = line.size();
   while (end > 0 && IsBlankOrTab(line[end - 1])) --end;
   if (end == 0) return !line.empty() && lineBeforeFolds;
@@ -799,8 +825,8 @@ bool FoldsToEnd(std::u32string_view line, bool lineBeforeFolds) {
 
 // Whether `line` belongs to a Content-Type header: it starts one, or goes on with a blank or a tab
 // after a line of one (`lineBeforeInHeader`).
-bool InContentTypeHeader(std::u32string_view line, bool lineBeforeInHeader) {
-  if (!line.empty() && IsBlankOrTab(line.front())) return lineBeforeInHeader;
+bool InContentTypeHeader(CharsView line, bool lineBeforeInHeader) {
+  if (!line.empty() && IsBlankOrTab(line[0])) return lineBeforeInHeader;
   return HoldsWordAt(line, 0, "content-type:");
 }
 
@@ -811,7 +837,8 @@ HexCodePass::HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink
     : next_(next),
       decoder_(std::make_unique<HexCodeDecoder>(variant, prestring, next)),
       prestring_(prestring),
-      scannedCutLength_(scannedCutLength) {}
+      scannedCutLength_(scannedCutLength),
+      held_(scannedCutLength) {}
 
 HexCodePass::~HexCodePass() = default;
 
@@ -819,17 +846,19 @@ void HexCodePass::Put(std::u32string_view piece) {
   if (held_.empty()) {
     // (the first piece: what goes to the decoder is read from it without a copy)
     const size_t cut = DecodeAsFarAsFound(piece, FindLastSafeCut(piece));
-    held_.assign(piece.substr(cut));
+    held_.append(piece.substr(cut));
     return;
   }
   held_.append(piece);
-  const size_t cut = DecodeAsFarAsFound(held_, FindLastSafeCut(held_));
+  held_.Compact();
+  const CharsView held = held_.View();
+  const size_t cut = DecodeAsFarAsFound(held, FindLastSafeCut(held));
   if (cut == 0) return;
   // what is left lies behind the last safe cut, so each character is moved once at most
-  held_.erase(0, cut);
+  held_.erase_front(cut);
 }
 
-size_t HexCodePass::DecodeAsFarAsFound(std::u32string_view text, size_t cut) {
+size_t HexCodePass::DecodeAsFarAsFound(CharsView text, size_t cut) {
   if (scannedCutFrom_ > 0) {
     const size_t from = scannedCutFrom_;
     scannedCutFrom_ = 0;
@@ -846,13 +875,13 @@ size_t HexCodePass::DecodeAsFarAsFound(std::u32string_view text, size_t cut) {
 }
 
 // Decodes `text` up to the safe cut `cut`.
-void HexCodePass::DecodeUpTo(std::u32string_view text, size_t cut) {
+void HexCodePass::DecodeUpTo(CharsView text, size_t cut) {
   decoder_->Decode(text.substr(0, cut), false, heldBeginsLine_);
   MoveTo(text, cut);
 }
 
 // The positions of the search for cuts count from `cut` on.
-void HexCodePass::MoveTo(std::u32string_view text, size_t cut) {
+void HexCodePass::MoveTo(CharsView text, size_t cut) {
   heldBeginsLine_ = text[cut - 1] == Lf;
   if (lineStart_ < cut) {
     // a cut inside the line that is searched for its LF: the rest of it is held
@@ -867,7 +896,7 @@ void HexCodePass::MoveTo(std::u32string_view text, size_t cut) {
 }
 
 void HexCodePass::Finish() {
-  decoder_->Decode(held_, true, heldBeginsLine_);
+  decoder_->Decode(held_.View(), true, heldBeginsLine_);
   held_.clear();
   next_.Finish();
 }
@@ -895,7 +924,7 @@ void HexCodePass::FinishWith(std::u32string_view piece) {
 // be cut just before that "=" (see CutsBeforeFinalEquals): the decoder reaches it from its main
 // loop, and the next stretch begins with it and its line break, which it reads as it would in the
 // whole text, the line after them being in that stretch too.
-size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
+size_t HexCodePass::FindLastSafeCut(CharsView text) {
   size_t cut = 0;
   while (true) {
     if (!cutWeighed_) {
@@ -919,10 +948,10 @@ size_t HexCodePass::FindLastSafeCut(std::u32string_view text) {
   return cut;
 }
 
-size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
+size_t HexCodePass::NoteLine(CharsView text, size_t lf) {
   size_t end = lf;
   if (end > lineStart_ && text[end - 1] == Cr) --end;
-  const std::u32string_view line = text.substr(lineStart_, end - lineStart_);
+  const CharsView line = text.substr(lineStart_, end - lineStart_);
   const bool cut = lineCut_;
   lineCut_ = false;
   insideCutsRefused_ = false;
@@ -935,7 +964,9 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
   if (cut) {
     // Of a line cut inside only the rest is held. Its start made it no header line, and it
     // ends in "?=" (and blanks) only where the rest does, as the cut kept every code whole.
-    const bool blanks = std::all_of(line.begin(), line.end(), IsBlankOrTab);
+    size_t blank = 0;
+    while (blank < line.size() && IsBlankOrTab(line[blank])) ++blank;
+    const bool blanks = blank == line.size();
     lineFolds_ = !blanks && FoldsToEnd(line, false);
     lineInHeader_ = false;
     if (!lineJoins_ || line.size() < 2) return 0;
@@ -961,9 +992,9 @@ size_t HexCodePass::NoteLine(std::u32string_view text, size_t lf) {
 // whether the line opened an encoded word before it, for the rule that keeps the break of a
 // "?=". The next stretch then begins inside the line. Returns the last such cut near the end, or
 // 0, asking the decoder for a place where there is none or an "=?" stands before it.
-size_t HexCodePass::CutInsideLine(std::u32string_view text) {
+size_t HexCodePass::CutInsideLine(CharsView text) {
   if (insideCutsRefused_ || text.size() - lineStart_ < LongLineLength) return 0;
-  const std::u32string_view line = text.substr(lineStart_);  // (of a line cut inside, the rest)
+  const CharsView line = text.substr(lineStart_);  // (of a line cut inside, the rest)
   if (!lineCut_ && insideFrom_ == 0) {
     // the line's start
     if (InContentTypeHeader(line, lineInHeader_)) {
@@ -1009,7 +1040,7 @@ size_t HexCodePass::CutInsideLine(std::u32string_view text) {
 //   behind the leading blanks ends before the "=", or differs from the line there.
 // A run of codes in a part's charset goes on across soft line breaks, and so across the cut: the
 // decoder carries it into the next stretch.
-bool HexCodePass::CutsBeforeFinalEquals(std::u32string_view line) const {
+bool HexCodePass::CutsBeforeFinalEquals(CharsView line) const {
   if (line.size() <= 1 + CodeWidth) return false;
   const size_t equals = line.size() - 1;
   if (!CodesEndBefore(line, equals)) return false;

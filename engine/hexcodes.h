@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "heldchars.h"
 #include "pieces.h"
 #include "text.h"
 
@@ -26,7 +27,7 @@ class HexCodePass final : public TextSink {
  public:
   // Of a line this long with no place near its end that keeps every code whole by the look of it
   // ("=" or "?" every few characters), or with "=?" before it, the decoder finds a place to cut
-  // as it goes.
+  // as it goes; held text this long is held a byte a character where it can be.
   static constexpr size_t DefaultScannedCutLength = size_t{1} << 20;
 
   // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
@@ -42,28 +43,29 @@ class HexCodePass final : public TextSink {
  private:
   // The last safe cut after those already found in `text` (the held text, or the piece when
   // nothing is held), or 0 when there is none; looks only at what it has not looked at before.
-  size_t FindLastSafeCut(std::u32string_view text);
+  size_t FindLastSafeCut(CharsView text);
   // Notes what the line from lineStart_ to its LF at `lf` means for the cuts in it and after it;
   // returns the cut before its final "=" when there is one, else 0.
-  size_t NoteLine(std::u32string_view text, size_t lf);
+  size_t NoteLine(CharsView text, size_t lf);
   // Whether the cut before the final "=" of `line` (a line of no header, without its line break)
   // is safe.
-  bool CutsBeforeFinalEquals(std::u32string_view line) const;
+  bool CutsBeforeFinalEquals(CharsView line) const;
   // The last safe cut inside the long line at lineStart_ whose LF has not come, or 0.
-  size_t CutInsideLine(std::u32string_view text);
+  size_t CutInsideLine(CharsView text);
   // Decodes `text` up to the safe cut `cut`.
-  void DecodeUpTo(std::u32string_view text, size_t cut);
+  void DecodeUpTo(CharsView text, size_t cut);
   // Decodes `text` up to a place the decoder finds at or after scannedCutFrom_, or else up to
   // `cut` (0: none); returns where it cut, or 0.
-  size_t DecodeAsFarAsFound(std::u32string_view text, size_t cut);
+  size_t DecodeAsFarAsFound(CharsView text, size_t cut);
   // The positions count from `cut` on: what lies before it is decoded.
-  void MoveTo(std::u32string_view text, size_t cut);
+  void MoveTo(CharsView text, size_t cut);
 
   TextSink& next_;
   std::unique_ptr<HexCodeDecoder> decoder_;
   const Text prestring_;
   const size_t scannedCutLength_;
-  Text held_;  // the text from the last safe cut on
+  // The text from the last safe cut on; a byte a character once it is long, where it can be.
+  HeldChars held_;
 
   // The search for safe cuts, in positions of the held text.
   size_t lineStart_ = 0;    // the start of the line whose LF is searched for
