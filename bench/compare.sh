@@ -94,27 +94,34 @@ done
 # Single lines, tags and paragraphs of 50 MB, each of which the conversion may hold whole: a TXT
 # line, a page without line breaks, "<" that no ">" follows, one long tag, a paragraph of soft
 # line breaks read with hex codes, runs of blanks inside a line and before its text, a line of
-# prestrings, whose step waits for its end, and a line of codes with "=" every few characters.
+# prestrings, whose step waits for its end, a line of codes with "=" every few characters, and,
+# read with hex codes, a line of encoded words that white space joins into one run, an "=?" whose
+# charset may run to the line's end, and a Content-Type header of one line.
 HUGE=$((50 * MB))
-# Writes the text $1 again and again until $2 bytes, into $3.
+# Writes the text $1 again and again until $2 bytes, to standard output. (Not to /dev/stdout
+# inside a redirected group: that opens the file again from its start.)
 repeat_text() {
   awk -v s="$1" -v limit="$2" 'BEGIN {
     for (n = 0; n + length(s) <= limit; n += length(s)) printf "%s", s
     printf "%s", substr(s, 1, limit - n)
-  }' >"$3"
+  }'
 }
-repeat_text "many words on one line " "$HUGE" "$work/huge-line.txt"
+repeat_text "many words on one line " "$HUGE" >"$work/huge-line.txt"
 tr -d '\n' <"$work/page10.htm" >"$work/huge-unit.htm"
 repeat_to "$work/huge-unit.htm" "$HUGE" "$work/huge-line.htm" && rm -f "$work/huge-unit.htm"
 head -c "$HUGE" /dev/zero | tr '\0' '<' >"$work/huge-open.htm"
 { printf '<img src="'; head -c "$HUGE" /dev/zero | tr '\0' 'A'; printf '">\n'; } >"$work/huge-tag.htm"
 repeat_text "lorem ipsum dolor sit amet, consectetur caf=E9 adipiscing elit, sed do eiusmod=
-" "$HUGE" "$work/huge-soft.txt"
+" "$HUGE" >"$work/huge-soft.txt"
 { printf 'x'; head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'y\n'
   head -c "$((HUGE / 2))" /dev/zero | tr '\0' ' '; printf 'z\n'; } >"$work/huge-blanks.txt"
-repeat_text "> " "$HUGE" "$work/huge-quotes.txt" && printf 'x\n' >>"$work/huge-quotes.txt"
+repeat_text "> " "$HUGE" >"$work/huge-quotes.txt" && printf 'x\n' >>"$work/huge-quotes.txt"
 { printf 'Content-Type: text/plain; charset=iso-8859-1\n\n'
-  repeat_text "caf=E9 na=EFve b=" "$HUGE" /dev/stdout; printf '\n'; } >"$work/huge-codes.txt"
+  repeat_text "caf=E9 na=EFve b=" "$HUGE"; printf '\n'; } >"$work/huge-codes.txt"
+{ repeat_text "=?utf-8?q?caf=C3=A9?= " "$HUGE"; printf '\n'; } >"$work/huge-words.txt"
+{ printf '=?'; repeat_text "b=" "$HUGE"; printf '\n'; } >"$work/huge-opened.txt"
+{ printf 'Content-Type: text/plain;'; repeat_text " a=b;" "$HUGE"; printf '\n\n'; } \
+  >"$work/huge-header.txt"
 
 exec python3 - "$binary" "$work" <<'PYTHON'
 import os, subprocess, sys, time
@@ -214,7 +221,10 @@ for label, command, name in (("TXT line", sorvane_txt, "huge-line.txt"),
                              ("blanks", sorvane_txt, "huge-blanks.txt"),
                              ("blanks /X", sorvane_with("/X"), "huge-blanks.txt"),
                              ("quotes", sorvane_txt, "huge-quotes.txt"),
-                             ("codes /X", sorvane_with("/X"), "huge-codes.txt")):
+                             ("codes /X", sorvane_with("/X"), "huge-codes.txt"),
+                             ("words /X", sorvane_with("/X"), "huge-words.txt"),
+                             ("=? /X", sorvane_with("/X"), "huge-opened.txt"),
+                             ("header /X", sorvane_with("/X"), "huge-header.txt")):
     path = f"{work}/{name}"
     limit = 64 + 2 * os.path.getsize(path) / 2**20
     for piped in (False, True):
