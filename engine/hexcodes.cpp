@@ -684,7 +684,16 @@ class HexCodeDecoder {
                      size_t sourceEnd) {
     const std::optional<Text> decoded = charset.DecodeValid(bytes);
     if (!decoded || decoded->size() > sourceEnd - sourceBegin) return false;
-    out_ += *decoded;
+    if (decoded->size() < HandOnLength) {
+      out_ += *decoded;
+      return true;
+    }
+    // (a long run of words is handed on as it is, not copied, a piece of the usual size at a
+    // time)
+    HandOn();
+    const std::u32string_view all(*decoded);
+    for (size_t at = 0; at < all.size(); at += HandOnLength)
+      next_.Put(all.substr(at, HandOnLength));
     return true;
   }
 
