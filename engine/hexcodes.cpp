@@ -421,10 +421,12 @@ class HexCodeDecoder {
       const size_t handOnAt = std::min(end, i + HandOnLength);
       const CharsView ahead = text_.substr(0, handOnAt);
       while (i < handOnAt) {
-        const size_t equals = std::min(handOnAt, ahead.find(EqualsSign, i));
-        text_.AppendTo(out_, i, equals - i);
-        i = equals;
-        if (i == handOnAt) break;
+        if (text_[i] != EqualsSign) {
+          const size_t equals = std::min(handOnAt, ahead.find(EqualsSign, i));
+          text_.AppendTo(out_, i, equals - i);
+          i = equals;
+          if (i == handOnAt) break;
+        }
         i = DecodeEquals(i);
         if (stopped_) return i;
       }
@@ -616,15 +618,13 @@ class HexCodeDecoder {
       text_.AppendTo(out_, first.Begin, first.End - first.Begin);
       return first.End;
     }
-    // where the run ends, found before anything of it is decoded
-    size_t end = first.End;
-    {
+    if (openEnded_) {
+      // where the stretch ends too soon to tell where the run ends, the scan stops before it,
+      // with nothing of it decoded
       EncodedWord word = first;
       bool ranOut = false;
       while (auto next = NextWord(word, ranOut)) word = std::move(*next);
-      // (where the stretch ends too soon to tell, the scan stops before the words)
-      if (ranOut && openEnded_) return StopAt(first.Begin);
-      end = word.End;
+      if (ranOut) return StopAt(first.Begin);
     }
     EncodedWord word = first;
     while (true) {
@@ -634,13 +634,13 @@ class HexCodeDecoder {
       std::string joined = *groupFirst.Bytes;
       std::optional<EncodedWord> next;
       bool ranOut = false;
-      while (word.End < end && (next = NextWord(word, ranOut)) &&
+      while ((next = NextWord(word, ranOut)) &&
              CharsetFor(next->Label).Encoding() == charset.Encoding()) {
         joined += *next->Bytes;
         word = std::move(*next);
       }
       AppendWordGroup(charset, groupFirst, word.End, joined);
-      if (word.End == end) return end;
+      if (!next) return word.End;
       word = std::move(*next);
     }
   }
@@ -971,8 +971,9 @@ size_t HexCodePass::NoteLine(CharsView text, size_t lf) {
   lineOpensWord_ = false;
   lineJoins_ = EndsInEquals(line);
   if (cut) {
-    // Of a line cut inside only the rest is held. Its start made it no header line, and it
-    // ends in "?=" (and blanks) only where the rest does, as the cut kept every code whole.
+    // Of a line cut inside only the rest is held. Its start made it no header line, and an
+    // encoded word whose white space may run to its end lies in the rest: a cut is made behind
+    // decided words only.
     size_t blank = 0;
     while (blank < line.size() && IsBlankOrTab(line[blank])) ++blank;
     const bool blanks = blank == line.size();
