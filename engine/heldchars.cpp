@@ -2,11 +2,42 @@
 
 namespace sorvane {
 
+namespace {
+
+// How many characters of `text` lie above 255.
+size_t CountAbove255(std::u32string_view text) {
+  size_t count = 0;
+  for (const char32_t ch : text) count += ch > 0xFF ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+const CharsView::Apart* CharsView::FirstApartFrom(size_t index) const {
+  return std::lower_bound(apart_, apart_ + apartCount_, first_ + index,
+                          [](const Apart& apart, size_t at) { return apart.at < at; });
+}
+
+char32_t CharsView::ApartAt(size_t index) const {
+  const Apart* apart = FirstApartFrom(index);
+  return apart != apart_ + apartCount_ && apart->at == first_ + index ? apart->ch : 0;
+}
+
 size_t CharsView::find(char32_t ch, size_t from) const {
   if (from >= size_) return npos;
   if (!narrow_) return FindCharacter(std::u32string_view(wide_, size_), ch, from);
-  if (ch >= 256) return npos;
-  return std::string_view(bytes_, size_).find(static_cast<char>(ch), from);
+  if (ch > 0xFF) {
+    for (const Apart* apart = FirstApartFrom(from);
+         apart != apart_ + apartCount_ && apart->at < first_ + size_; ++apart) {
+      if (apart->ch == ch) return apart->at - first_;
+    }
+    return npos;
+  }
+  const std::string_view bytes(bytes_, size_);
+  size_t hit = bytes.find(static_cast<char>(ch), from);
+  // (a zero byte may hold the place of a character standing apart)
+  while (ch == 0 && hit != npos && ApartAt(hit) != 0) hit = bytes.find('\0', hit + 1);
+  return hit;
 }
 
 void CharsView::AppendTo(Text& out, size_t from, size_t count) const {
@@ -17,34 +48,52 @@ void CharsView::AppendTo(Text& out, size_t from, size_t count) const {
   const size_t at = out.size();
   out.resize(at + count);
   for (size_t i = 0; i < count; ++i) out[at + i] = static_cast<unsigned char>(bytes_[from + i]);
+  for (const Apart* apart = FirstApartFrom(from);
+       apart != apart_ + apartCount_ && apart->at < first_ + from + count; ++apart) {
+    out[at + (apart->at - first_ - from)] = apart->ch;
+  }
 }
 
 void HeldChars::Compact() {
   if (narrow_ || chars_.size() < narrowAt_) return;
   narrowAt_ = 2 * chars_.size();  // (looked at again once twice as many have come)
-  if (!FitsInBytes(chars_)) return;
+  if (!FewApart(CountAbove255(chars_), chars_.size())) return;
   bytes_.assign(chars_.begin(), chars_.end());
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    if (chars_[i] <= 0xFF) continue;
+    apart_.push_back({i, chars_[i]});
+    bytes_[i] = '\0';
+  }
   Text().swap(chars_);
+  erased_ = 0;
   narrow_ = true;
 }
 
 void HeldChars::append(std::u32string_view piece) {
-  if (narrow_ && !FitsInBytes(piece)) Widen();
+  if (narrow_) {
+    const size_t above = CountAbove255(piece);
+    if (above > 0 && !FewApart(apart_.size() + above, bytes_.size() + piece.size())) Widen();
+  }
   if (!narrow_) {
     chars_.append(piece);
     return;
   }
   const size_t at = bytes_.size();
   bytes_.resize(at + piece.size());
-  for (size_t i = 0; i < piece.size(); ++i) bytes_[at + i] = static_cast<char>(piece[i]);
+  for (size_t i = 0; i < piece.size(); ++i) {
+    const char32_t ch = piece[i];
+    if (ch > 0xFF) apart_.push_back({erased_ + at + i, ch});
+    bytes_[at + i] = ch > 0xFF ? '\0' : static_cast<char>(ch);
+  }
 }
 
 void HeldChars::resize(size_t count) {
-  if (narrow_) {
-    bytes_.resize(count);
-  } else {
+  if (!narrow_) {
     chars_.resize(count);
+    return;
   }
+  bytes_.resize(count);
+  while (!apart_.empty() && apart_.back().at >= erased_ + count) apart_.pop_back();
 }
 
 void HeldChars::erase_front(size_t count) {
@@ -53,13 +102,21 @@ void HeldChars::erase_front(size_t count) {
     return;
   }
   bytes_.erase(0, count);
+  erased_ += count;
+  const auto gone =
+      std::lower_bound(apart_.begin(), apart_.end(), erased_,
+                       [](const CharsView::Apart& apart, size_t at) { return apart.at < at; });
+  apart_.erase(apart_.begin(), gone);
   if (bytes_.size() < many_ / 4) Widen();  // (few are left: they are held as they are again)
 }
 
 void HeldChars::Widen() {
-  chars_.assign(bytes_.begin(), bytes_.end());
-  for (char32_t& ch : chars_) ch = static_cast<unsigned char>(ch);
+  chars_.resize(bytes_.size());
+  for (size_t i = 0; i < bytes_.size(); ++i) chars_[i] = static_cast<unsigned char>(bytes_[i]);
+  for (const CharsView::Apart& apart : apart_) chars_[apart.at - erased_] = apart.ch;
   std::string().swap(bytes_);
+  std::vector<CharsView::Apart>().swap(apart_);
+  erased_ = 0;
   narrow_ = false;
   narrowAt_ = std::max(many_, 2 * chars_.size());
 }
@@ -71,6 +128,8 @@ size_t HeldChars::Find(char32_t ch, size_t from, size_t to) const {
 void HeldChars::clear() {
   Text().swap(chars_);
   std::string().swap(bytes_);
+  std::vector<CharsView::Apart>().swap(apart_);
+  erased_ = 0;
   narrow_ = false;
   narrowAt_ = many_;
 }

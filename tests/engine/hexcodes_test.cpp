@@ -172,6 +172,8 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
       {"a Content-Type header with a wider character",
        U"Content-Type: text/plain;" + Repeat(U" a=b;", Times) + U" €" + Repeat(U" a=é;", Times),
        false},
+      {"a Content-Type header with many wider characters",
+       U"Content-Type: text/plain;" + Repeat(U" a=b;", Times) + Repeat(U" a=€;", Times), false},
       {"blanks and tabs at the text's start", Repeat(U"  \t", Times) + U"x=E9", true},
       {"blanks and tabs after a line", U"a=E9\r\n" + Repeat(U"  \t", Times), true},
       {"blanks and tabs after a soft line break, quoted",
