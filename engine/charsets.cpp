@@ -333,6 +333,57 @@ void Charset::LearnSingleBytes() {
   singleBytes_ = SingleBytes::Learned;
 }
 
+template <class Take>
+bool Charset::ReadValidPieces(std::string_view bytes, size_t piece, Take&& take) {
+  Text chars;
+  if (IsSingleByte()) {
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      chars.clear();
+      for (const char byte : bytes.substr(at, piece)) {
+        const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
+        if (ch == InvalidByte) return false;
+        chars.push_back(ch);
+      }
+      take(std::u32string_view(chars));
+    }
+    return true;
+  }
+  Reset();
+  size_t length = piece;
+  for (size_t at = 0; at < bytes.size();) {
+    const std::string_view rest = bytes.substr(at, length);
+    chars.clear();
+    const Converted converted = Convert(rest, chars);
+    // (a character that the piece ends inside is read again at the front of the next one)
+    const bool more = at + rest.size() < bytes.size();
+    if (converted.Taken < rest.size() && !(converted.Incomplete && more)) {
+      Reset();
+      return false;
+    }
+    if (converted.Taken == 0) {
+      length *= 2;  // (a sequence longer than a piece)
+      continue;
+    }
+    length = piece;
+    at += converted.Taken;
+    if (at == bytes.size()) Finish(chars);
+    take(std::u32string_view(chars));
+  }
+  return true;
+}
+
+std::optional<size_t> Charset::DecodeValidInPieces(
+    std::string_view bytes, size_t most, const std::function<void(std::u32string_view)>& take,
+    size_t piece) {
+  if (!known_) return std::nullopt;
+  size_t count = 0;
+  const bool valid =
+      ReadValidPieces(bytes, piece, [&count](std::u32string_view chars) { count += chars.size(); });
+  if (!valid || count > most) return std::nullopt;
+  ReadValidPieces(bytes, piece, take);
+  return count;
+}
+
 Charset::Step Charset::DecodeFirst(std::string_view bytes, Text& out) {
   if (bytes.empty()) return {};
   if (known_ && IsSingleByte()) {

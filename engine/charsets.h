@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,15 @@ class Charset {
   // always none for a charset that is not known.
   std::optional<Text> DecodeValid(std::string_view bytes);
 
+  // DecodeValid for a long run of bytes, read `piece` bytes at a time so that its characters need
+  // not all be held: when the run is valid and decodes into no more than `most` characters, they
+  // are given to `take` a piece at a time and their count is returned; otherwise none, and
+  // nothing is given. The run is read twice.
+  static constexpr size_t LongRunPiece = size_t{64} * 1024;
+  std::optional<size_t> DecodeValidInPieces(std::string_view bytes, size_t most,
+                                            const std::function<void(std::u32string_view)>& take,
+                                            size_t piece = LongRunPiece);
+
   // One step of reading a byte run piece by piece: the first character of `bytes`, read from the
   // charset's starting state as if nothing came before, is appended to `out`. `bytes` is all
   // there is: a character cut off by its end is invalid. When the first byte (in UTF-16 and
@@ -108,6 +118,10 @@ class Charset {
   // Converts `bytes` from the current state, appending to `out`, up to the first sequence that
   // is invalid or that the bytes end inside.
   Converted Convert(std::string_view bytes, Text& out);
+  // Reads `bytes` from the start state `piece` bytes at a time, giving `take` the characters of
+  // each; false, at the first byte that is part of no character, when they are not all valid.
+  template <class Take>
+  bool ReadValidPieces(std::string_view bytes, size_t piece, Take&& take);
   // Returns the conversion to its start state.
   void Reset();
   // Appends the characters that the conversion still holds back and returns to the start state.

@@ -440,7 +440,8 @@ class HexCodeDecoder {
   size_t DecodeEquals(size_t pos) {
     if (pos + 1 < text_.size() && text_[pos + 1] == QuestionMark) {
       bool ranOut = false;
-      if (const auto word = EncodedWordAt(text_, pos, ranOut)) return DecodeEncodedWords(*word);
+      if (auto word = EncodedWordAt(text_, pos, ranOut))
+        return DecodeEncodedWords(std::move(*word));
       if (ranOut && openEnded_) return StopAt(pos);
     }
     const size_t breakLength =
@@ -613,7 +614,7 @@ class HexCodeDecoder {
   // The encoded word `first` and the words that follow it with nothing but white space between:
   // that white space goes, and words of one encoding are decoded together. Only a group's bytes
   // are held, so that a run of millions of words needs no record of each.
-  size_t DecodeEncodedWords(const EncodedWord& first) {
+  size_t DecodeEncodedWords(EncodedWord first) {
     if (!Decodes(first)) {
       text_.AppendTo(out_, first.Begin, first.End - first.Begin);
       return first.End;
@@ -621,34 +622,35 @@ class HexCodeDecoder {
     if (openEnded_) {
       // where the stretch ends too soon to tell where the run ends, the scan stops before it,
       // with nothing of it decoded
-      EncodedWord word = first;
+      size_t end = first.End;
       bool ranOut = false;
-      while (auto next = NextWord(word, ranOut)) word = std::move(*next);
+      while (const auto next = NextWord(end, ranOut)) end = next->End;
       if (ranOut) return StopAt(first.Begin);
     }
-    EncodedWord word = first;
+    EncodedWord groupFirst = std::move(first);
     while (true) {
-      // a group: the words from `word` on whose charsets have one encoding
-      const EncodedWord groupFirst = word;
+      // a group: the words from `groupFirst` on whose charsets have one encoding
       Charset& charset = CharsetFor(groupFirst.Label);
-      std::string joined = *groupFirst.Bytes;
+      std::string joined;  // (their bytes, once a second word has come)
+      size_t end = groupFirst.End;
       std::optional<EncodedWord> next;
       bool ranOut = false;
-      while ((next = NextWord(word, ranOut)) &&
+      while ((next = NextWord(end, ranOut)) &&
              CharsetFor(next->Label).Encoding() == charset.Encoding()) {
+        if (end == groupFirst.End) joined = *groupFirst.Bytes;
         joined += *next->Bytes;
-        word = std::move(*next);
+        end = next->End;
       }
-      AppendWordGroup(charset, groupFirst, word.End, joined);
-      if (!next) return word.End;
-      word = std::move(*next);
+      AppendWordGroup(charset, groupFirst, end, joined);
+      if (!next) return end;
+      groupFirst = std::move(*next);
     }
   }
 
-  // The encoded word that follows `word` behind white space, if it decodes; `ranOut` as for
-  // EncodedWordAt, and set too where the white space runs to the stretch's end.
-  std::optional<EncodedWord> NextWord(const EncodedWord& word, bool& ranOut) {
-    const size_t next = SkipFoldingWhiteSpace(word.End);
+  // The encoded word that follows the one ending at `end` behind white space, if it decodes;
+  // `ranOut` as for EncodedWordAt, and set too where the white space runs to the stretch's end.
+  std::optional<EncodedWord> NextWord(size_t end, bool& ranOut) {
+    const size_t next = SkipFoldingWhiteSpace(end);
     ranOut = next == text_.size();
     if (ranOut) return std::nullopt;
     auto following = EncodedWordAt(text_, next, ranOut);
@@ -662,38 +664,40 @@ class HexCodeDecoder {
   }
 
   // The words of one encoding from `first` to the one that ends at `end`, whose bytes `joined`
-  // holds: decoded together, so that a character split between two words comes out whole; when
-  // the joined bytes are invalid, each word on its own, and a word that does not decode as it
-  // was written.
+  // holds when there are several: decoded together, so that a character split between two words
+  // comes out whole; when the joined bytes are invalid, each word on its own, and a word that
+  // does not decode as it was written.
   void AppendWordGroup(Charset& charset, const EncodedWord& first, size_t end,
                        const std::string& joined) {
     if (first.End < end && AppendDecoded(charset, joined, first.Begin, end)) return;
-    EncodedWord word = first;
-    while (true) {
-      if (!AppendDecoded(charset, *word.Bytes, word.Begin, word.End)) {
-        text_.AppendTo(out_, word.Begin, word.End - word.Begin);
-      }
-      if (word.End == end) return;
+    AppendWord(charset, first);
+    for (size_t at = first.End; at < end;) {
       bool ranOut = false;
-      word = *NextWord(word, ranOut);
+      const EncodedWord word = *NextWord(at, ranOut);
+      AppendWord(charset, word);
+      at = word.End;
+    }
+  }
+
+  // One word on its own: decoded, or as it was written.
+  void AppendWord(Charset& charset, const EncodedWord& word) {
+    if (!AppendDecoded(charset, *word.Bytes, word.Begin, word.End)) {
+      text_.AppendTo(out_, word.Begin, word.End - word.Begin);
     }
   }
 
   // Appends `bytes` decoded, if they are valid and no longer than the source they replace.
   bool AppendDecoded(Charset& charset, const std::string& bytes, size_t sourceBegin,
                      size_t sourceEnd) {
+    if (bytes.size() >= Charset::LongRunPiece) {
+      // (a long run of words is decoded and handed on a piece at a time, not held decoded)
+      HandOn();
+      const auto put = [this](std::u32string_view chars) { next_.Put(chars); };
+      return charset.DecodeValidInPieces(bytes, sourceEnd - sourceBegin, put).has_value();
+    }
     const std::optional<Text> decoded = charset.DecodeValid(bytes);
     if (!decoded || decoded->size() > sourceEnd - sourceBegin) return false;
-    if (decoded->size() < HandOnLength) {
-      out_ += *decoded;
-      return true;
-    }
-    // (a long run of words is handed on as it is, not copied, a piece of the usual size at a
-    // time)
-    HandOn();
-    const std::u32string_view all(*decoded);
-    for (size_t at = 0; at < all.size(); at += HandOnLength)
-      next_.Put(all.substr(at, HandOnLength));
+    out_ += *decoded;
     return true;
   }
 

@@ -144,6 +144,59 @@ TEST(Charsets, DecodeValidRefusesInvalidBytes) {
   EXPECT_EQ(Charset("x-no-such-charset").DecodeValid("abc"), std::nullopt);
 }
 
+// A long run read a few bytes at a time, so that pieces end inside characters and escape
+// sequences, gives what it gives read at once, valid or not.
+TEST(Charsets, DecodeValidInPiecesGivesWhatDecodeValidGives) {
+  const struct {
+    const char* Label;
+    std::string Unit;
+  } cases[] = {
+      {"utf-8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 "},
+      {"shift_jis", "\x93\xFA\x96\x7B a"},
+      {"iso-2022-jp", "\x1B$B\x46\x7C\x4B\x5C\x1B(B ab"},
+      {"utf-7", "Hi +AOkg4KwA- x"},
+      {"gb18030", "\x81\x30\x81\x30\xB0\xA1z"},
+      {"utf-16le", std::string("A\0\xE9\0\x3D\xD8\x00\xDE", 8)},
+      {"koi8-r", "\xF0\xD2\xC9\xD7\xC5\xD4 "},
+  };
+  for (const auto& c : cases) {
+    std::string run;
+    for (int k = 0; k < 40; ++k) run += c.Unit;
+    // valid; a character cut off at the end; a byte that is part of none in the middle
+    const std::string runs[] = {
+        run, run.substr(0, run.size() - 1),
+        run.substr(0, run.size() / 2) + "\xFF\xFF" + run.substr(run.size() / 2)};
+    for (const std::string& bytes : runs) {
+      for (const size_t piece : {size_t{16}, size_t{17}, size_t{23}, size_t{64}}) {
+        SCOPED_TRACE(std::string(c.Label) + " " + std::to_string(bytes.size()) + " " +
+                     std::to_string(piece));
+        Charset charset(c.Label);
+        const std::optional<Text> whole = charset.DecodeValid(bytes);
+        if (&bytes == &runs[0]) {
+          ASSERT_TRUE(whole.has_value());
+        }
+        Text pieces;
+        const auto take = [&pieces](std::u32string_view chars) { pieces += chars; };
+        const std::optional<size_t> count =
+            charset.DecodeValidInPieces(bytes, bytes.size(), take, piece);
+        ASSERT_EQ(count.has_value(), whole.has_value());
+        if (!whole) {
+          EXPECT_TRUE(pieces.empty());
+          continue;
+        }
+        EXPECT_EQ(*count, whole->size());
+        EXPECT_TRUE(pieces == *whole);
+        // (more characters than allowed: none given)
+        pieces.clear();
+        EXPECT_EQ(charset.DecodeValidInPieces(bytes, whole->size() - 1, take, piece), std::nullopt);
+        EXPECT_TRUE(pieces.empty());
+        // (and the charset still reads from its start)
+        EXPECT_EQ(charset.DecodeValid(bytes), whole);
+      }
+    }
+  }
+}
+
 struct StepCase {
   const char* Label;
   std::string Bytes;

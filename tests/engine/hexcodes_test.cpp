@@ -268,6 +268,16 @@ TEST(HexCodes, ManyAdjacentEncodedWordsDecodeAsOneGroup) {
   EXPECT_EQ(text, Text(ManyLines, U'é') + U"\r\n ");
 }
 
+TEST(HexCodes, AHugeEncodedWordDecodes) {
+  // ("Y2Fmw6kg" is "café " in UTF-8, in base64)
+  Text b = U"=?utf-8?b?" + Repeat(U"Y2Fmw6kg", ManyLines) + U"?=";
+  Text q = U"=?utf-8?q?" + Repeat(U"caf=C3=A9_", ManyLines) + U"?=";
+  DecodeHexCodesTxt(b, U">");
+  DecodeHexCodesTxt(q, U">");
+  EXPECT_EQ(b, Repeat(U"café ", ManyLines));
+  EXPECT_EQ(q, Repeat(U"café ", ManyLines));
+}
+
 TEST(HexCodes, ManyMalformedWordsOnOneLineStayAsTheyAre) {
   const Text text = Repeat(U"=?a?Q?=?", ManyLines) + U"=\r\nx";
   Text txt = text;
