@@ -673,9 +673,10 @@ class HexCodeDecoder {
     AppendWord(charset, first);
     for (size_t at = first.End; at < end;) {
       bool ranOut = false;
-      const EncodedWord word = *NextWord(at, ranOut);
-      AppendWord(charset, word);
-      at = word.End;
+      const std::optional<EncodedWord> word = NextWord(at, ranOut);
+      if (!word) break;  // (never: the run was walked before)
+      AppendWord(charset, *word);
+      at = word->End;
     }
   }
 
