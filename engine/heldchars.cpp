@@ -2,17 +2,6 @@
 
 namespace sorvane {
 
-namespace {
-
-// How many characters of `text` lie above 255.
-size_t CountAbove255(std::u32string_view text) {
-  size_t count = 0;
-  for (const char32_t ch : text) count += ch > 0xFF ? 1 : 0;
-  return count;
-}
-
-}  // namespace
-
 const CharsView::Apart* CharsView::FirstApartFrom(size_t index) const {
   return std::lower_bound(apart_, apart_ + apartCount_, first_ + index,
                           [](const Apart& apart, size_t at) { return apart.at < at; });
@@ -26,7 +15,7 @@ char32_t CharsView::ApartAt(size_t index) const {
 size_t CharsView::find(char32_t ch, size_t from) const {
   if (from >= size_) return npos;
   if (!narrow_) return FindCharacter(std::u32string_view(wide_, size_), ch, from);
-  if (ch > 0xFF) {
+  if (!FitsInByte(ch)) {
     for (const Apart* apart = FirstApartFrom(from);
          apart != apart_ + apartCount_ && apart->at < first_ + size_; ++apart) {
       if (apart->ch == ch) return apart->at - first_;
@@ -57,10 +46,10 @@ void CharsView::AppendTo(Text& out, size_t from, size_t count) const {
 void HeldChars::Compact() {
   if (narrow_ || chars_.size() < narrowAt_) return;
   narrowAt_ = 2 * chars_.size();  // (looked at again once twice as many have come)
-  if (!FewApart(CountAbove255(chars_), chars_.size())) return;
+  if (!FewApart(CountWiderThanBytes(chars_), chars_.size())) return;
   bytes_.assign(chars_.begin(), chars_.end());
   for (size_t i = 0; i < chars_.size(); ++i) {
-    if (chars_[i] <= 0xFF) continue;
+    if (FitsInByte(chars_[i])) continue;
     apart_.push_back({i, chars_[i]});
     bytes_[i] = '\0';
   }
@@ -71,7 +60,7 @@ void HeldChars::Compact() {
 
 void HeldChars::append(std::u32string_view piece) {
   if (narrow_) {
-    const size_t above = CountAbove255(piece);
+    const size_t above = CountWiderThanBytes(piece);
     if (above > 0 && !FewApart(apart_.size() + above, bytes_.size() + piece.size())) Widen();
   }
   if (!narrow_) {
@@ -82,8 +71,8 @@ void HeldChars::append(std::u32string_view piece) {
   bytes_.resize(at + piece.size());
   for (size_t i = 0; i < piece.size(); ++i) {
     const char32_t ch = piece[i];
-    if (ch > 0xFF) apart_.push_back({erased_ + at + i, ch});
-    bytes_[at + i] = ch > 0xFF ? '\0' : static_cast<char>(ch);
+    if (!FitsInByte(ch)) apart_.push_back({erased_ + at + i, ch});
+    bytes_[at + i] = FitsInByte(ch) ? static_cast<char>(ch) : '\0';
   }
 }
 

@@ -174,7 +174,12 @@ Text InLowerCase(std::u32string_view text) {
 }
 
 bool FitsInBytes(std::u32string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char32_t ch) { return ch < 256; });
+  return std::all_of(text.begin(), text.end(), FitsInByte);
+}
+
+size_t CountWiderThanBytes(std::u32string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char32_t ch) { return !FitsInByte(ch); }));
 }
 
 bool IsInLowerCase(std::u32string_view text) {

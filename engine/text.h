@@ -61,8 +61,16 @@ Text InLowerCase(std::u32string_view text);
 // Whether InLowerCase leaves `text` as it is.
 bool IsInLowerCase(std::u32string_view text);
 
-// Whether every character of `text` lies below 256, so that it can be held a byte each.
+// Whether `ch` lies below 256, so that it can be held in a byte.
+constexpr bool FitsInByte(char32_t ch) {
+  return ch < 256;
+}
+
+// Whether every character of `text` does, so that it can be held a byte each.
 bool FitsInBytes(std::u32string_view text);
+
+// How many characters of `text` do not.
+std::size_t CountWiderThanBytes(std::u32string_view text);
 
 // The reverse of InLowerCase: each small letter that has a capital in the code page becomes it.
 Text InUpperCase(std::u32string_view text);
