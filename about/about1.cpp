@@ -12,11 +12,11 @@
 #include <QShortcut>
 #include <QStringList>
 
-#include "datafiles.h"
 #include "fonts.h"
 #include "help.h"
 #include "platform.h"
-#include "store.h"
+#include "program/datafiles.h"
+#include "program/store.h"
 #include "twips.h"
 
 namespace sorvane {

@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "datafiles.h"
 #include "helpviewer.h"
 #include "platform.h"
+#include "program/datafiles.h"
 
 namespace sorvane {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
-#include "datadirs.h"
+#include "batch/batch.h"
+#include "batch/datadirs.h"
 #include "windowloader.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 // The window library's entry: everything of the program that needs the window system.
 #include <string>
 
-#include "clipboardserver.h"
 #include "help.h"
-#include "window.h"
+#include "window/clipboardserver.h"
+#include "window/window.h"
 #include "windowloader.h"
 
 extern "C" __attribute__((visibility("default"))) int sorvane_window_main(int argc, char** argv) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "decoding.h"
-#include "linebreaks.h"
+#include "bytes/decoding.h"
+#include "linebreaks/linebreaks.h"
 #include "testtext.h"
 
 namespace sorvane {

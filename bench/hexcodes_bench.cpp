@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "hexcodes.h"
-#include "pieces.h"
+#include "hexcodes/hexcodes.h"
+#include "pipeline/pieces.h"
 #include "testtext.h"
 
 namespace sorvane {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "html.h"
+#include "html/html.h"
 
 namespace sorvane {
 namespace {

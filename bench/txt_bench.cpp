@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver.h"
-#include "reflow.h"
-#include "store.h"
-#include "text.h"
+#include "program/driver.h"
+#include "program/store.h"
+#include "reflow/reflow.h"
+#include "text/text.h"
 
 namespace sorvane {
 namespace {

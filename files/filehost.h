@@ -1,8 +1,8 @@
 // The main window as the file dialog sees it.
 #pragma once
 
-#include "store.h"
-#include "text.h"
+#include "program/store.h"
+#include "text/text.h"
 
 class QWidget;
 

@@ -9,10 +9,10 @@
 #include <QString>
 
 #include "filesystem.h"
-#include "linebreaks.h"
+#include "linebreaks/linebreaks.h"
 #include "platform.h"
+#include "program/store.h"
 #include "qttext.h"
-#include "store.h"
 #include "textfile.h"
 
 namespace sorvane {

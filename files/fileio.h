@@ -3,7 +3,7 @@
 #pragma once
 
 #include "filehost.h"
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane {
 

@@ -22,8 +22,8 @@
 #include "filesystem.h"
 #include "fonts.h"
 #include "nativenames.h"
+#include "program/store.h"
 #include "qttext.h"
-#include "store.h"
 #include "twips.h"
 
 namespace sorvane {

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 #include <functional>
 
-#include "decoding.h"
-#include "text.h"
+#include "bytes/decoding.h"
+#include "text/text.h"
 
 namespace sorvane {
 

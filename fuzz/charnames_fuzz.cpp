@@ -1,7 +1,7 @@
 // The character-name file reader: no crash, and every name read is answered by its first entry.
 #include <cstdlib>
 
-#include "charnames.h"
+#include "html/charnames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::CharacterNameTable table;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commandline.h"
-#include "filenames.h"
 #include "fuzzinput.h"
+#include "program/commandline.h"
+#include "program/filenames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::fuzz::FuzzInput input(data, size);

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "decoding.h"
-#include "pieces.h"
-#include "text.h"
+#include "bytes/decoding.h"
+#include "pipeline/pieces.h"
+#include "text/text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "store.h"
-#include "text.h"
+#include "program/store.h"
+#include "text/text.h"
 
 namespace sorvane::fuzz {
 

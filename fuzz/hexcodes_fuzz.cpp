@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "fuzzinput.h"
-#include "hexcodes.h"
-#include "pieces.h"
+#include "hexcodes/hexcodes.h"
+#include "pipeline/pieces.h"
 
 namespace {
 

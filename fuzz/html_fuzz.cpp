@@ -2,9 +2,9 @@
 // with a blank, and the same result every time.
 #include <cstdlib>
 
-#include "charnames.h"
 #include "fuzzinput.h"
-#include "html.h"
+#include "html/charnames.h"
+#include "html/html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::fuzz::FuzzInput input(data, size);

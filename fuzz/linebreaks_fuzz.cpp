@@ -3,9 +3,9 @@
 // conversion fed in pieces cut anywhere give what they give fed the whole text.
 #include <cstdlib>
 
-#include "linebreaks.h"
-#include "pieces.h"
-#include "text.h"
+#include "linebreaks/linebreaks.h"
+#include "pipeline/pieces.h"
+#include "text/text.h"
 
 namespace {
 

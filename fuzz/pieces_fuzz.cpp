@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "charnames.h"
-#include "conversion.h"
 #include "fuzzinput.h"
+#include "html/charnames.h"
+#include "pipeline/conversion.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzzinput.h"
-#include "reflow.h"
+#include "reflow/reflow.h"
 
 namespace {
 

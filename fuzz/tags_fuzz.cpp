@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzzinput.h"
-#include "tags.h"
+#include "html/tags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::fuzz::FuzzInput input(data, size);

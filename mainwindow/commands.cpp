@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "decoding.h"
-#include "driver.h"
+#include "bytes/decoding.h"
 #include "help.h"
 #include "platform.h"
+#include "program/driver.h"
 #include "qttext.h"
 #include "showfile.h"
 

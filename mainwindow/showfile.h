@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "commandline.h"
 #include "filehost.h"
-#include "host.h"
-#include "store.h"
+#include "program/commandline.h"
+#include "program/host.h"
+#include "program/store.h"
 
 class QAction;
 class QCheckBox;

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "driver.h"
-#include "filenames.h"
 #include "platform.h"
+#include "program/driver.h"
+#include "program/filenames.h"
 #include "qttext.h"
 #include "showfile.h"
 #include "textfile.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "filenames.h"
+#include "program/filenames.h"
 #include "qttext.h"
 
 namespace sorvane {

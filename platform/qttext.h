@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane {
 

@@ -1,6 +1,6 @@
 // The batch conversion run in-process: each row gives the arguments and standard input, and
 // the standard output, standard error and exit status expected of them.
-#include "batch.h"
+#include "batch/batch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The batch result written in pieces gives the bytes of the whole text encoded at once, also
 // where a CR LF pair or a character of several bytes falls on a piece's edge.
-#include "batchoutput.h"
+#include "batch/batchoutput.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane {
 namespace {

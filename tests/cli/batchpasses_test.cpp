@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "batch.h"
-#include "commandline.h"
+#include "batch/batch.h"
+#include "program/commandline.h"
 #include "testfiles.h"
 #include "testtext.h"
 

@@ -1,6 +1,6 @@
 // The display settled before Qt starts: which runs need X11, which platform they get, and the
 // refusal, with its message and exit status, where Qt would abort for want of an X server.
-#include "display.h"
+#include "window/display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The character-name table: reading the file's records, converting their values, finding the
 // file and looking names up.
-#include "charnames.h"
+#include "html/charnames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Charset labels as browsers read them, and decoding in those charsets with every invalid byte
 // kept as its Windows-1252 character.
-#include "charsets.h"
+#include "bytes/charsets.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "charsetlabels.h"
-#include "decoding.h"
+#include "bytes/charsetlabels.h"
+#include "bytes/decoding.h"
 #include "testbytepieces.h"
 
 namespace sorvane {

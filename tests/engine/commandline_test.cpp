@@ -1,12 +1,12 @@
 // The command line: splitting one string into file name, option text and prestring; rebuilding
 // that string from the program's arguments; and the settings the option letters give.
-#include "commandline.h"
+#include "program/commandline.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "filenames.h"
+#include "program/filenames.h"
 
 namespace sorvane {
 namespace {

@@ -1,6 +1,6 @@
 // Decoding a file's bytes: byte-order marks, a forced charset, the charset a page declares, and
 // UTF-8 with a Windows-1252 character for every stray byte.
-#include "decoding.h"
+#include "bytes/decoding.h"
 
 #include <gtest/gtest.h>
 

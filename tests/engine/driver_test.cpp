@@ -1,6 +1,6 @@
 // The plain-text driver around the passes: the length check, the marked-text path through the
 // clipboard and the copy/paste keystrokes, and what it publishes in the window.
-#include "driver.h"
+#include "program/driver.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane {
 namespace {

@@ -1,5 +1,5 @@
 // File names as text that keeps every byte: what a name shows, and that its bytes come back.
-#include "filenames.h"
+#include "program/filenames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text held whole in few bytes: every character comes back as it went in, whatever its code and
 // however long the text.
-#include "heldtext.h"
+#include "text/heldtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Hex code decoding: the worked examples of hexcodes.txt, whole and cut into pieces anywhere, and
 // long texts that a decoder which searched the text again after every change would never finish.
-#include "hexcodes.h"
+#include "hexcodes/hexcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // result.
 #include <gtest/gtest.h>
 
-#include "charnames.h"
-#include "hexcodes.h"
-#include "html.h"
-#include "reflow.h"
-#include "store.h"
+#include "hexcodes/hexcodes.h"
+#include "html/charnames.h"
+#include "html/html.h"
+#include "program/store.h"
+#include "reflow/reflow.h"
 #include "testtext.h"
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane {
 namespace {

@@ -1,6 +1,6 @@
 // The HTML scanner: whole pages through HtmlToText, from the case files html.txt and pages.txt,
 // and the same pages fed to the pass in pieces.
-#include "html.h"
+#include "html/html.h"
 
 #include <gtest/gtest.h>
 

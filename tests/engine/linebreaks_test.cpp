@@ -1,7 +1,7 @@
 // Line-break conversion after reading a file: the worked examples of linebreaks.txt, each with
 // the notices it shows, and the limit on the grown text. Each example is also surveyed and
 // converted in pieces cut at every place.
-#include "linebreaks.h"
+#include "linebreaks/linebreaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The line reflow and its prestring rules: the worked examples of the case files, the same
 // examples with LF breaks, and texts too large to write out as cases.
-#include "reflow.h"
+#include "reflow/reflow.h"
 
 #include <gtest/gtest.h>
 

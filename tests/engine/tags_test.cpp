@@ -1,6 +1,6 @@
 // Tag rendering, one tag at a time: the cases in tags.txt give the state before the tag and
 // expect the replacement, the two indications and the state fields the tag changed.
-#include "tags.h"
+#include "html/tags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The character model and the byte decoding.
-#include "text.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "about1.h"
 #include "fonts.h"
+#include "program/store.h"
 #include "recordingplatform.h"
-#include "store.h"
 
 using namespace sorvane;
 

@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-#include "clipboardserver.h"
+#include "window/clipboardserver.h"
 
 namespace {
 

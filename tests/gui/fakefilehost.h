@@ -9,8 +9,8 @@
 
 #include "filehost.h"
 #include "getfile.h"
+#include "program/store.h"
 #include "recordingplatform.h"
-#include "store.h"
 
 namespace sorvane::testing {
 

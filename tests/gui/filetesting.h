@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "qttext.h"
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane::testing {
 

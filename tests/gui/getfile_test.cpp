@@ -15,11 +15,11 @@
 #include <sys/stat.h>
 
 #include "fakefilehost.h"
-#include "filenames.h"
 #include "filetesting.h"
 #include "fonts.h"
 #include "getfile.h"
 #include "nativenames.h"
+#include "program/filenames.h"
 #include "qttext.h"
 
 using namespace sorvane;

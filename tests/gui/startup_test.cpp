@@ -17,7 +17,7 @@
 #include "filetesting.h"
 #include "fonts.h"
 #include "qttext.h"
-#include "window.h"
+#include "window/window.h"
 #include "windowfixture.h"
 
 using namespace sorvane;

@@ -17,9 +17,9 @@
 #include <QTest>
 #include <memory>
 
+#include "program/store.h"
 #include "recordingplatform.h"
 #include "showfile.h"
-#include "store.h"
 
 namespace sorvane::testing {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "store.h"
-#include "text.h"
+#include "program/store.h"
+#include "text/text.h"
 
 namespace sorvane::testing {
 

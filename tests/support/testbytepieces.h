@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pieces.h"
+#include "pipeline/pieces.h"
 
 namespace sorvane::testing {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "charnames.h"
+#include "html/charnames.h"
 
 namespace sorvane::testing {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "pieces.h"
+#include "pipeline/pieces.h"
 
 namespace sorvane::testing {
 

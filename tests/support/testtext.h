@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "text.h"
+#include "text/text.h"
 
 namespace sorvane::testing {
 

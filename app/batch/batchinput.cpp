@@ -1,0 +1,161 @@
+// Reading the batch conversion's input once for each pass.
+#include "batch/batchinput.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+// Standard input up to this size is kept in memory; beyond it goes to a temporary file.
+constexpr std::size_t MemoryLimit = std::size_t{1} << 20;
+
+// Reads into `buffer` from `fd`, going on after an interrupted call.
+std::optional<std::size_t> ReadFrom(int fd, std::span<char> buffer) {
+  while (true) {
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return std::nullopt;
+  }
+}
+
+// The directory for temporary files: TMPDIR when set, else /tmp.
+std::string TemporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+}  // namespace
+
+FileInput::FileInput(const std::string& name) {
+  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0 && (::fstat(fd_, &opened_) != 0 || S_ISDIR(opened_.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FileInput::FileInput(int fd) : owned_(false) {
+  if (::fstat(fd, &opened_) == 0 && !S_ISDIR(opened_.st_mode)) fd_ = fd;
+}
+
+FileInput::~FileInput() {
+  if (fd_ >= 0 && owned_) ::close(fd_);
+}
+
+bool FileInput::Opened() const {
+  return fd_ >= 0;
+}
+
+bool FileInput::Regular() const {
+  return fd_ >= 0 && S_ISREG(opened_.st_mode);
+}
+
+std::optional<std::size_t> FileInput::Read(std::span<char> buffer) {
+  return ReadFrom(fd_, buffer);
+}
+
+bool FileInput::Restart() {
+  return Unchanged() && ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+bool FileInput::Unchanged() const {
+  struct stat now = {};
+  return ::fstat(fd_, &now) == 0 && now.st_size == opened_.st_size &&
+         now.st_mtim.tv_sec == opened_.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec;
+}
+
+StreamInput::StreamInput(std::istream& in) : in_(&in) {}
+
+StreamInput::StreamInput(int fd) : fd_(fd) {}
+
+StreamInput::~StreamInput() {
+  if (spool_ >= 0) ::close(spool_);
+}
+
+bool StreamInput::StartSpool() {
+  const std::string dir = TemporaryDirectory();
+  std::string path = dir + "/sorvane-XXXXXX";
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  spool_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (spool_ < 0) {
+    spoolProblem_ = "sorvane: cannot spool standard input in " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  // Gone from the directory at once: nothing is left behind, whatever ends the program.
+  ::unlink(name.data());
+  const std::string kept = std::move(memory_);
+  std::string().swap(memory_);
+  return Keep(kept.data(), kept.size());
+}
+
+// Keeps `count` bytes read in the first pass.
+bool StreamInput::Keep(const char* bytes, std::size_t count) {
+  if (spool_ < 0 && memory_.size() + count <= MemoryLimit) {
+    memory_.append(bytes, count);
+    return true;
+  }
+  if (spool_ < 0) return StartSpool() && Keep(bytes, count);
+  while (count > 0) {
+    const ssize_t written = ::write(spool_, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : ENOSPC;
+      spoolProblem_ = "sorvane: cannot spool standard input in " + TemporaryDirectory() + ": " +
+                      std::strerror(error);
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
+  if (!firstPass_) {
+    if (spool_ >= 0) return ReadFrom(spool_, buffer);
+    const std::size_t count = std::min(buffer.size(), memory_.size() - memoryAt_);
+    std::memcpy(buffer.data(), memory_.data() + memoryAt_, count);
+    memoryAt_ += count;
+    return count;
+  }
+  if (ended_) return 0;
+  std::size_t count = 0;
+  if (in_ == nullptr) {
+    const std::optional<std::size_t> read = ReadFrom(fd_, buffer);
+    if (!read) return std::nullopt;
+    count = *read;
+    ended_ = count == 0;
+  } else {
+    in_->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    count = static_cast<std::size_t>(in_->gcount());
+    if (!*in_) {
+      if (in_->bad()) return std::nullopt;
+      ended_ = true;
+    }
+  }
+  if (!Keep(buffer.data(), count)) return std::nullopt;
+  return count;
+}
+
+bool StreamInput::Restart() {
+  if (firstPass_) {
+    // What the first pass did not read is read now, so that every pass sees the whole input.
+    std::vector<char> rest(std::size_t{1} << 16);
+    while (!ended_) {
+      if (!Read(rest)) return false;
+    }
+  }
+  firstPass_ = false;
+  memoryAt_ = 0;
+  return spool_ < 0 || ::lseek(spool_, 0, SEEK_SET) == 0;
+}
+
+}  // namespace sorvane

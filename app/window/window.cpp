@@ -1,0 +1,87 @@
+// Start-up of the windowed program.
+#include "window/window.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "batch/datadirs.h"
+#include "fonts.h"
+#include "platform.h"
+#include "program/filenames.h"
+#include "program/store.h"
+#include "qttext.h"
+#include "showfile.h"
+#include "window/clipboardserver.h"
+#include "window/display.h"
+
+namespace sorvane {
+namespace {
+
+constexpr int ClipboardLostStatus = 1;
+
+// Said on standard error and in a message box: a quiet run from the desktop has no terminal.
+void ReportClipboardNotKept(Platform& platform, const QString& reason) {
+  const QString message =
+      QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ") + reason;
+  platform.PrintError(message);
+  platform.ShowMessage(message);
+}
+
+// Whether the command line asks for a quiet run, before Qt has taken its own options out of
+// argv; they never begin with "/", so they never hide the option word.
+bool AsksForQuietRun(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const CommandLine parsed = ParseCommandLine(CommandLineFromArguments(arguments, PathExists));
+  return ReadOptionLetters(parsed.OptionText).Quiet;
+}
+
+}  // namespace
+
+CommandLineText ProgramCommandLine(Platform& platform) {
+  return CommandLineFromArguments(platform.Arguments(), PathExists);
+}
+
+StartOutcome StartWindow(ShowFile& window, Platform& platform,
+                         const ClipboardKeeper& keepOnClipboard) {
+  window.StartUp(ProgramCommandLine(platform));
+  const Store& store = window.SharedStore();
+  if (!store.QuietMode) return {};
+  // A refused text leaves the clipboard as it was; an empty result leaves nothing to keep.
+  if (!window.ConvertClipboardQuietly() || store.ConvertedText.empty()) return {false, 0};
+  const QString reason = keepOnClipboard(ToQString(store.ConvertedText));
+  if (reason.isEmpty()) return {false, 0};
+  ReportClipboardNotKept(platform, reason);
+  return {false, ClipboardLostStatus};
+}
+
+int RunWindow(int argc, char** argv) {
+  const DisplayUse use = AsksForQuietRun(argc, argv) ? DisplayUse::QuietRun : DisplayUse::Window;
+  if (const std::optional<int> status = PrepareDisplay(use, argc, argv, std::cerr)) {
+    return *status;
+  }
+  QApplication application(argc, argv);
+  InstallFontSubstitutes();
+  Store store;
+  store.DataDirectories = DataDirectories();
+  // QApplication has taken its own options out of argv; the rest are the program's, as bytes.
+  Platform platform(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  int status = 0;
+  {
+    ShowFile window(store, platform);
+    const StartOutcome start = StartWindow(window, platform, HandToClipboardServer);
+    if (!start.ShowWindow) return start.ExitStatus;
+    window.show();
+    // Without a window manager nothing activates the window, and its shortcuts would not fire.
+    window.activateWindow();
+    status = QApplication::exec();
+  }
+  // However the program ends, the text it leaves on the clipboard stays there.
+  const QString reason = KeepClipboardAfterExit();
+  if (!reason.isEmpty()) ReportClipboardNotKept(platform, reason);
+  return status;
+}
+
+}  // namespace sorvane

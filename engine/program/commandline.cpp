@@ -1,0 +1,139 @@
+// Parsing of the command line into file name, option text and prestring, and of the option
+// letters into the settings they preset. The parser works on one string and touches no file;
+// where arguments have to be told apart from paths, the caller says which paths exist.
+#include "program/commandline.h"
+
+#include <string_view>
+
+#include "program/filenames.h"
+
+namespace sorvane {
+namespace {
+
+constexpr char32_t OptionSlash = U'/';
+constexpr char32_t Apostrophe = U'\'';
+
+// An argument that begins with "/" still belongs to the file name when it names an existing
+// file or directory, or when it looks like a path: a further "/" or a "." before its first
+// apostrophe ("/no/such/dir/typo.txt", "/notes.txt"). Option words such as "/CS" or "/P'//'"
+// hold neither.
+bool IsPathArgument(const std::string& arg,
+                    const std::function<bool(const std::string&)>& pathExists) {
+  if (pathExists(arg)) return true;
+  const std::string_view beforeApostrophe = std::string_view(arg).substr(0, arg.find('\''));
+  return beforeApostrophe.find_first_of("/.", 1) != std::string_view::npos;
+}
+
+// An option word: an argument that begins with "/" and is no path.
+bool IsOptionWord(const std::string& arg,
+                  const std::function<bool(const std::string&)>& pathExists) {
+  return !arg.empty() && arg.front() == '/' && !IsPathArgument(arg, pathExists);
+}
+
+void DropTrailingBlanks(Text& text) {
+  while (!text.empty() && text.back() == Blank) text.pop_back();
+}
+
+bool Holds(const Text& text, char32_t letter) {
+  return text.find(letter) != Text::npos;
+}
+
+// The mode a pair of letters asks for: the lower-case letter wins over the upper-case one.
+std::string PairMode(const Text& optionText, char32_t keepLetter, char32_t removeLetter) {
+  if (Holds(optionText, removeLetter)) return "R";
+  if (Holds(optionText, keepLetter)) return "K";
+  return "";
+}
+
+}  // namespace
+
+CommandLineText CommandLineFromString(const Text& line) {
+  return {line, line.find(OptionSlash)};
+}
+
+CommandLineText CommandLineFromArguments(
+    const std::vector<std::string>& args,
+    const std::function<bool(const std::string&)>& pathExists) {
+  CommandLineText result;
+  // Whether the arguments so far belong to the file name: no option word and no apostrophe yet.
+  bool inFileName = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (i > 0) result.Line.push_back(Blank);
+    if (result.OptionSlash == Text::npos && IsOptionWord(arg, pathExists)) {
+      result.OptionSlash = result.Line.size();
+      inFileName = false;
+    }
+    if (!inFileName) {
+      result.Line += FromUtf8(arg);
+      continue;
+    }
+    const size_t apostrophe = arg.find('\'');
+    result.Line += FileNameFromBytes(std::string_view(arg).substr(0, apostrophe));
+    if (apostrophe == std::string::npos) continue;
+    // The prestring begins here and is decoded as the whole argument would be.
+    const Text decoded = FromUtf8(arg);
+    result.Line += decoded.substr(decoded.find(Apostrophe));
+    inFileName = false;
+  }
+  return result;
+}
+
+CommandLine ParseCommandLine(const CommandLineText& commandLine) {
+  CommandLine result;
+  const Text& line = commandLine.Line;
+
+  // The first apostrophe starts the prestring; the last character of the line closes it.
+  const size_t apostrophe = line.find(Apostrophe);
+  if (apostrophe != Text::npos) {
+    result.HasPrestring = true;
+    const size_t after = line.size() - apostrophe - 1;
+    if (after >= 2) result.Prestring = line.substr(apostrophe + 1, after - 1);
+  }
+  const Text head = line.substr(0, apostrophe);
+
+  // The option slash splits the text before the apostrophe; one behind it does not count.
+  const size_t slash = commandLine.OptionSlash;
+  if (slash != Text::npos && slash < head.size()) {
+    result.HasOptions = true;
+    result.FileName = head.substr(0, slash);
+    result.OptionText = head.substr(slash + 1);
+  } else {
+    result.FileName = head;
+  }
+  DropTrailingBlanks(result.FileName);
+  return result;
+}
+
+OptionLetters ReadOptionLetters(const Text& optionText) {
+  OptionLetters letters;
+  letters.Quiet = Holds(optionText, U'Q');
+  letters.Hex = Holds(optionText, U'X');
+  letters.Html = Holds(optionText, U'H') || Holds(optionText, U'h');
+  letters.ShowTags = Holds(optionText, U'H');
+  // HTML mode has no reflow, so the reflow's letters are ignored there.
+  if (letters.Html) return letters;
+  letters.PrestringMode = PairMode(optionText, U'P', U'p');
+  letters.CapMode = PairMode(optionText, U'C', U'c');
+  letters.NumberMode = PairMode(optionText, U'N', U'n');
+  letters.ShortLine = Holds(optionText, U'S');
+  letters.Indent = Holds(optionText, U'T');
+  return letters;
+}
+
+void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
+  store.QuietMode = letters.Quiet;
+  if (letters.Hex) store.HexOption = "X";
+  if (letters.Html) {
+    store.DocMode = "H";
+    if (letters.ShowTags) store.ShowTagsOption = "y";
+    return;
+  }
+  if (!letters.PrestringMode.empty()) store.PrestringMode = letters.PrestringMode;
+  if (!letters.CapMode.empty()) store.CapMode = letters.CapMode;
+  if (!letters.NumberMode.empty()) store.NumberMode = letters.NumberMode;
+  if (letters.ShortLine) store.ShortLineOption = "S";
+  if (letters.Indent) store.IndentOption = "I";
+}
+
+}  // namespace sorvane

@@ -1,0 +1,62 @@
+// The program's command line: an optional file name, "/" and option letters, and a prestring
+// between apostrophes at the very end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program/store.h"
+#include "text/text.h"
+
+namespace sorvane {
+
+// The command line as one string, and where its option text begins: the position of the "/"
+// that splits the file name from the option text, or Text::npos when there is none.
+struct CommandLineText {
+  Text Line;
+  size_t OptionSlash = Text::npos;
+};
+
+// A command line given as one string: the first "/" splits.
+CommandLineText CommandLineFromString(const Text& line);
+
+// A command line rebuilt from the program's arguments (without the program's own name): joined
+// with single blanks; the split is the first "/" that begins an option word. An argument that
+// begins with "/" is part of the file name when `pathExists` says it names an existing file or
+// directory, or when its part before the first apostrophe holds a further "/" or a "."; any
+// other is an option word. The arguments before the option word keep their bytes up to the
+// first apostrophe (FileNameFromBytes), so the file name reaches the system as it was given;
+// the option text and the prestring are decoded as any other text (FromUtf8).
+CommandLineText CommandLineFromArguments(const std::vector<std::string>& args,
+                                         const std::function<bool(const std::string&)>& pathExists);
+
+struct CommandLine {
+  Text FileName;              // trailing blanks dropped, leading blanks kept
+  bool HasOptions = false;    // an option text was given (a "/" before any apostrophe)
+  Text OptionText;            // the text after the "/", further slashes included
+  bool HasPrestring = false;  // an apostrophe was given
+  Text Prestring;             // everything after the first apostrophe but the last character
+};
+
+CommandLine ParseCommandLine(const CommandLineText& commandLine);
+
+// What the option letters ask for, the letters applied in the order of the option table.
+struct OptionLetters {
+  bool Quiet = false;         // "Q"
+  bool Hex = false;           // "X"
+  bool Html = false;          // "H" or "h"
+  bool ShowTags = false;      // "H"
+  std::string PrestringMode;  // "K" ("P"), "R" ("p") or "" unchanged; "" in HTML mode
+  std::string CapMode;        // "K" ("C"), "R" ("c") or ""
+  std::string NumberMode;     // "K" ("N"), "R" ("n") or ""
+  bool ShortLine = false;     // "S"
+  bool Indent = false;        // "T"
+};
+
+OptionLetters ReadOptionLetters(const Text& optionText);
+
+// The settings the letters give (the window applies check marks and captions itself).
+void ApplyOptionLetters(const OptionLetters& letters, Store& store);
+
+}  // namespace sorvane

@@ -1,0 +1,52 @@
+// The program-wide settings and shared texts. The application owns exactly one Store and hands
+// it by reference to whatever reads or writes it; tests make their own. Settings are one-letter
+// strings compared exactly and case-sensitively.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+namespace sorvane {
+
+// The text area's capacity in characters; also the largest file the window reads, in bytes.
+inline constexpr int DefaultMaxTextLength = 32700;
+
+struct Store {
+  // Conversion settings, at their start-up values.
+  std::string DocMode;              // "H" HTML mode, "" TXT mode
+  std::string CapMode = "L";        // "K" keep, "L" leave after .:?!, "R" remove
+  std::string NumberMode = "L";     // the same codes for lines that start with a digit
+  std::string PrestringMode = "L";  // "K" keep all, "L" leave the first, "R" remove all
+  std::string ShortLineOption;      // "S" keep the break after a short line
+  std::string IndentOption;         // "I" keep the break before an indented line
+  std::string HexOption;            // "X" decode "=FF" hex codes
+  std::string ShowTagsOption;       // "y" show format markers in HTML mode
+  Text Prestring;                   // the prestring in effect, copied from the prestring box
+  Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
+  bool QuietMode = false;           // convert the clipboard and end
+  int MaxTextLength = DefaultMaxTextLength;
+
+  // Shared texts and flags.
+  Text WorkText;
+  Text UnconvertedText;
+  Text ConvertedText;
+  bool TextConverted = false;
+  bool MarkedConversion = false;
+
+  // The command line: as received, then the option text after the first "/".
+  Text CommandOptions;
+
+  // The file dialog's purpose and last directory, and the last file name built.
+  bool SaveMode = false;
+  Text LastDirectory;
+  Text FullFileName;
+
+  // Directories searched, after the current directory, for the program's data files
+  // (the character-name table, the help file): beside the program, then the installed data
+  // directory. Set once by the application.
+  std::vector<std::string> DataDirectories;
+};
+
+}  // namespace sorvane
