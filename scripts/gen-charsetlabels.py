@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""Writes engine/charsetlabels.cpp, the table of charset labels and the encodings they name.
+"""Writes engine/bytes/charsetlabels.cpp, the table of charset labels and the encodings they name.
 
 Browsers read a charset label through one table: "latin1", "ISO-8859-1" and "US-ASCII" all name
 windows-1252, "x-sjis" names shift_jis, and so on. Debian's python3-webencodings carries that
 table; this script turns it into a sorted C++ array that the engine searches. Run it with Debian's
 own Python (apt-get install python3-webencodings).
 
-Usage: scripts/gen-charsetlabels.py [output file]   (default: engine/charsetlabels.cpp)
+Usage: scripts/gen-charsetlabels.py [output file]   (default: engine/bytes/charsetlabels.cpp)
 """
 
 import pathlib

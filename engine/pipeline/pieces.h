@@ -25,6 +25,46 @@ class TextSink {
   virtual void Finish() = 0;
 };
 
+// What a pass has made and not yet handed on: collected until it is long enough to be worth a
+// call of the next pass, then handed on as one piece.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(TextSink& next, std::size_t handOnLength)
+      : next_(next), handOn_(handOnLength) {
+    text_.reserve(handOnLength);
+  }
+
+  void push_back(char32_t ch) { text_.push_back(ch); }
+  void append(std::u32string_view piece) { text_.append(piece); }
+  void append(std::size_t count, char32_t ch) { text_.append(count, ch); }
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  // Takes back what was collected from `length` on.
+  void resize(std::size_t length) { text_.resize(length); }
+  Text& text() { return text_; }
+
+  // Hands on what was collected, if anything.
+  void HandOn() {
+    if (text_.empty()) return;
+    next_.Put(text_);
+    text_.clear();
+  }
+  // Hands on what was collected once it has reached the hand-on length.
+  void HandOnWhenFull() {
+    if (text_.size() >= handOn_) HandOn();
+  }
+  // Hands on what was collected and finishes the next pass.
+  void Finish() {
+    HandOn();
+    next_.Finish();
+  }
+
+ private:
+  TextSink& next_;
+  std::size_t handOn_;
+  Text text_;
+};
+
 // Collects what it is given into one text: the end of a chain of passes run on a whole text.
 class TextCollector final : public TextSink {
  public:

@@ -43,6 +43,13 @@ struct Store {
   Text LastDirectory;
   Text FullFileName;
 
+  // The settings read as questions.
+  bool IsHtmlMode() const { return DocMode == "H"; }
+  bool DecodesHexCodes() const { return HexOption == "X"; }
+  bool ShowsTags() const { return ShowTagsOption == "y"; }
+  bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
+  bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }
+
   // Directories searched, after the current directory, for the program's data files
   // (the character-name table, the help file): beside the program, then the installed data
   // directory. Set once by the application.
