@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sametext.h"
 #include "testbytepieces.h"
 #include "testtext.h"
 
@@ -29,7 +30,7 @@ struct DecodeRow {
 void Check(const std::vector<DecodeRow>& rows) {
   for (const DecodeRow& row : rows) {
     const DecodedBytes decoded = DecodeFileBytes(row.Bytes, row.Decoding);
-    EXPECT_EQ(EncodeUtf8(decoded.Content), EncodeUtf8(row.Expected)) << row.Name;
+    EXPECT_PRED_FORMAT2(testing::SameText, decoded.Content, row.Expected) << row.Name;
     EXPECT_EQ(decoded.UnknownCharset, row.UnknownCharset) << row.Name;
     const DecodingChoice choice = ChooseDecoding(row.Bytes, row.Decoding);
     const auto decoder = [&choice](TextSink& out) {

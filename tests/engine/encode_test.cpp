@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sametext.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -42,8 +43,9 @@ TEST(Encode, LongTextsAgreeWithCharacterByCharacter) {
       // Plain runs of every length put the special characters at every place of a block.
       text += Text((state >> 8) % 37, U'x') + piece;
     }
-    ASSERT_EQ(EncodeUtf8(text), OneByOne(text)) << "round " << round;
-    ASSERT_EQ(EncodeUtf8WithLfBreaks(text), OneByOne(CrLfToLf(text))) << "round " << round;
+    ASSERT_PRED_FORMAT2(testing::SameText, EncodeUtf8(text), OneByOne(text)) << "round " << round;
+    ASSERT_PRED_FORMAT2(testing::SameText, EncodeUtf8WithLfBreaks(text), OneByOne(CrLfToLf(text)))
+        << "round " << round;
   }
 }
 

@@ -14,7 +14,6 @@
 namespace sorvane {
 namespace {
 
-using testing::Case;
 using testing::Repeat;
 
 constexpr size_t NoCut = std::u32string_view::npos;
@@ -25,29 +24,30 @@ testing::ChainFactory PassChain(HexCodeVariant variant, const Text& prestring = 
   };
 }
 
-const bool registered = [] {
-  testing::RegisterCases("HexCodeCases", "hexcodes.txt", [](const Case& c) {
-    Text text = c.Input;
-    if (c.Setting("Variant") == U"HTML") {
-      DecodeHexCodesHtml(text);
-    } else {
-      DecodeHexCodesTxt(text, c.Setting("Prestring", U">"));
-    }
-    return text;
-  });
-  return true;
-}();
+class HexCodeCase : public testing::CaseTest {
+ protected:
+  bool IsHtml() const { return TestCase().Setting("Variant") == U"HTML"; }
+  Text Prestring() const { return TestCase().Setting("Prestring", U">"); }
+};
 
-TEST(HexCodePass, EveryCaseGivesItsResultWhereverItIsCut) {
-  for (const Case& c : testing::ReadCaseFile("hexcodes.txt")) {
-    SCOPED_TRACE(c.Title);
-    const auto chain = c.Setting("Variant") == U"HTML"
-                           ? PassChain(HexCodeVariant::Html)
-                           : PassChain(HexCodeVariant::Txt, c.Setting("Prestring", U">"));
-    EXPECT_EQ(testing::ResultCutAt(chain, c.Input, c.Input.size()), c.Expected);
-    EXPECT_EQ(testing::FirstDifferingCut(chain, c.Input), NoCut);
+TEST_P(HexCodeCase, Whole) {
+  Text text = TestCase().Input;
+  if (IsHtml()) {
+    DecodeHexCodesHtml(text);
+  } else {
+    DecodeHexCodesTxt(text, Prestring());
   }
+  EXPECT_PRED_FORMAT2(testing::SameText, text, TestCase().Expected);
 }
+
+TEST_P(HexCodeCase, InPieces) {
+  const auto chain =
+      IsHtml() ? PassChain(HexCodeVariant::Html) : PassChain(HexCodeVariant::Txt, Prestring());
+  EXPECT_TRUE(testing::GivesWhereverCut(chain, TestCase().Input, TestCase().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(HexCodes, HexCodeCase, testing::CasesOf("hexcodes.txt"),
+                         testing::CaseName);
 
 // Texts of several lines, where the pass decodes up to a line start or to the "=" that ends a line
 // and holds back the rest: each is decoded as it is whole, wherever a piece ends.

@@ -7,6 +7,7 @@
 #include "html/html.h"
 #include "program/store.h"
 #include "reflow/reflow.h"
+#include "sametext.h"
 #include "testtext.h"
 #include "text/text.h"
 
@@ -26,29 +27,31 @@ Text Reflowed(Text text, const Store& store = Store()) {
 
 TEST(Hostile, OneMegabyteLineStaysOneLine) {
   const Text line = Repeat(U"word ", OneMegabyte / 5) + U"end";
-  EXPECT_EQ(Reflowed(line), line);
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(line), line);
 }
 
 TEST(Hostile, HundredThousandEmptyLinesAllStay) {
   const Text text = U"top" + Repeat(CrLf(), 100000) + U"bottom";
-  EXPECT_EQ(Reflowed(text), text);
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(text), text);
   const Text lfText = U"top" + Repeat(U"\n", 100000) + U"bottom";
-  EXPECT_EQ(Reflowed(lfText), lfText);
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(lfText), lfText);
 }
 
 TEST(Hostile, TenThousandNestedPrestrings) {
   const Text quote = Repeat(U"> ", 10000);
-  EXPECT_EQ(Reflowed(quote + U"one" + CrLf() + quote + U"two"), quote + U"one two");
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(quote + U"one" + CrLf() + quote + U"two"),
+                      quote + U"one two");
   Store removeAll;
   removeAll.PrestringMode = "R";
-  EXPECT_EQ(Reflowed(quote + U"one" + CrLf() + quote + U"two", removeAll), U"one two");
+  EXPECT_PRED_FORMAT2(testing::SameText,
+                      Reflowed(quote + U"one" + CrLf() + quote + U"two", removeAll), U"one two");
 }
 
 TEST(Hostile, PrestringOfThousandCharacters) {
   Store store;
   store.Prestring = Repeat(U"|", 1000);
   const Text text = store.Prestring + U" one" + CrLf() + store.Prestring + U" two";
-  EXPECT_EQ(Reflowed(text, store), store.Prestring + U" one two");
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(text, store), store.Prestring + U" one two");
 }
 
 TEST(Hostile, LessThanNeverClosedInMegabytePage) {
@@ -61,19 +64,20 @@ TEST(Hostile, LessThanNeverClosedInMegabytePage) {
 
 TEST(Hostile, HundredThousandAmpersandsWithoutSemicolon) {
   const Text line = Repeat(U"a&", 100000);
-  EXPECT_EQ(HtmlToText(line, false, CharacterNameTable()), line);
+  EXPECT_PRED_FORMAT2(testing::SameText, HtmlToText(line, false, CharacterNameTable()), line);
 }
 
 TEST(Hostile, HundredThousandSoftLineBreaks) {
   Text text = Repeat(U"ab=" + CrLf(), 100000);
   DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, Repeat(U"ab", 100000));
+  EXPECT_PRED_FORMAT2(testing::SameText, text, Repeat(U"ab", 100000));
 }
 
 TEST(Hostile, NulCharactersPassThrough) {
   const Text text(U"a\0b\r\nc\0d", 8);
-  EXPECT_EQ(Reflowed(text), Text(U"a\0b c\0d", 7));
-  EXPECT_EQ(HtmlToText(text, false, CharacterNameTable()), Text(U"a\0b c\0d", 7));
+  EXPECT_PRED_FORMAT2(testing::SameText, Reflowed(text), Text(U"a\0b c\0d", 7));
+  EXPECT_PRED_FORMAT2(testing::SameText, HtmlToText(text, false, CharacterNameTable()),
+                      Text(U"a\0b c\0d", 7));
 }
 
 }  // namespace

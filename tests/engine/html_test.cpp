@@ -45,35 +45,39 @@ testing::ChainFactory Scanner(bool tagsShown, const CharacterNameTable& table) {
   };
 }
 
-const bool Registered = [] {
-  auto run = [](const Case& c) { return Convert(c, c.Input); };
-  testing::RegisterCases("HtmlCases", "html.txt", run);
-  testing::RegisterCases("HtmlPages", "pages.txt", run);
-  return true;
-}();
-
-// The same pages with bare LF line breaks give the same text.
-TEST(Html, PagesWithBareLineFeedsGiveTheSameText) {
-  for (const Case& c : testing::ReadCaseFile("pages.txt")) {
-    EXPECT_EQ(testing::Mark(Convert(c, CrLfToLf(c.Input))), testing::Mark(c.Expected)) << c.Title;
+// Each case of both files, converted whole and fed to the pass in pieces; the pages also with
+// bare LF line breaks, which give the same text.
+class HtmlCase : public testing::CaseTest {
+ protected:
+  Text Converted(const Text& source) const { return Convert(TestCase(), source); }
+  testing::ChainFactory Pass() const {
+    return Scanner(TestCase().Setting("ShowTagsOption") == U"y", TableFor(TestCase()));
   }
+};
+
+TEST_P(HtmlCase, Whole) {
+  EXPECT_PRED_FORMAT2(testing::SameText, Converted(TestCase().Input), TestCase().Expected);
 }
 
-// Wherever the pieces end, the pass gives the whole page's text: every case of both files, the
-// pages also with bare LF line breaks.
-TEST(Html, CasesGiveTheSameTextWhereverThePiecesEnd) {
-  for (const char* file : {"html.txt", "pages.txt"}) {
-    for (const Case& c : testing::ReadCaseFile(file)) {
-      const auto scanner = Scanner(c.Setting("ShowTagsOption") == U"y", TableFor(c));
-      EXPECT_EQ(testing::FirstDifferingCut(scanner, c.Input), std::u32string_view::npos)
-          << file << ": " << c.Title;
-      if (std::string_view(file) == "pages.txt") {
-        EXPECT_EQ(testing::FirstDifferingCut(scanner, CrLfToLf(c.Input)), std::u32string_view::npos)
-            << file << " with LF breaks: " << c.Title;
-      }
-    }
-  }
+TEST_P(HtmlCase, InPieces) {
+  EXPECT_TRUE(testing::SameWhereverCut(Pass(), TestCase().Input));
 }
+
+INSTANTIATE_TEST_SUITE_P(Html, HtmlCase, testing::CasesOf("html.txt"), testing::CaseName);
+INSTANTIATE_TEST_SUITE_P(Pages, HtmlCase, testing::CasesOf("pages.txt"), testing::CaseName);
+
+class PageCase : public HtmlCase {};
+
+TEST_P(PageCase, WholeWithLfBreaks) {
+  EXPECT_PRED_FORMAT2(testing::SameText, Converted(CrLfToLf(TestCase().Input)),
+                      TestCase().Expected);
+}
+
+TEST_P(PageCase, InPiecesWithLfBreaks) {
+  EXPECT_TRUE(testing::SameWhereverCut(Pass(), CrLfToLf(TestCase().Input)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageCase, testing::CasesOf("pages.txt"), testing::CaseName);
 
 // The places where a cut matters, each cut at every position: the page's text, and the same
 // text from any pieces.

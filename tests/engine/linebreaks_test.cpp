@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "casefile.h"
+#include "sametext.h"
 #include "testpieces.h"
 
 namespace sorvane {
 namespace {
 
 using testing::Case;
-using testing::FirstDifferingCut;
 
 // The notices follow the converted text, each introduced by this mark.
 constexpr char32_t NoticeMark = U'¶';
@@ -44,27 +44,32 @@ class SurveyFindings final : public TextSink {
 // The survey and the conversion of `text` in pieces give what they give for the whole text.
 void ExpectSameInPieces(const Text& text, const std::string& name) {
   const auto survey = [](TextSink& out) { return std::make_unique<SurveyFindings>(out); };
-  EXPECT_EQ(FirstDifferingCut(survey, text), Text::npos) << name << ": the survey";
+  EXPECT_TRUE(testing::SameWhereverCut(survey, text)) << name << ": the survey";
   LineBreakSurvey whole;
   FeedWhole(text, whole);
   const auto pass = [form = whole.Form()](TextSink& out) {
     return std::make_unique<LineBreakPass>(form, out);
   };
-  EXPECT_EQ(FirstDifferingCut(pass, text), Text::npos) << name << ": the conversion";
+  EXPECT_TRUE(testing::SameWhereverCut(pass, text)) << name << ": the conversion";
 }
 
-const bool registered = [] {
-  testing::RegisterCases("LineBreakCases", "linebreaks.txt", [](const Case& c) {
-    ExpectSameInPieces(c.Input, c.Title);
-    Text text = c.Input;
-    const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
-    for (const Text& notice : LineBreakNotices(report, EncodeUtf8(c.Setting("DocMode")))) {
-      text += NoticeMark + notice;
-    }
-    return text;
-  });
-  return true;
-}();
+class LineBreakCase : public testing::CaseTest {};
+
+TEST_P(LineBreakCase, Whole) {
+  Text text = TestCase().Input;
+  const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
+  for (const Text& notice : LineBreakNotices(report, EncodeUtf8(TestCase().Setting("DocMode")))) {
+    text += NoticeMark + notice;
+  }
+  EXPECT_PRED_FORMAT2(testing::SameText, text, TestCase().Expected);
+}
+
+TEST_P(LineBreakCase, InPieces) {
+  ExpectSameInPieces(TestCase().Input, TestCase().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBreaks, LineBreakCase, testing::CasesOf("linebreaks.txt"),
+                         testing::CaseName);
 
 struct BreakRow {
   const char* Name;
@@ -90,7 +95,7 @@ TEST(LineBreaks, TheBreaksThatDecide) {
     ExpectSameInPieces(row.Input, row.Name);
     Text text = row.Input;
     const LineBreakReport report = NormaliseLineBreaks(text, SIZE_MAX);
-    EXPECT_EQ(testing::Mark(text), testing::Mark(row.Expected)) << row.Name;
+    EXPECT_PRED_FORMAT2(testing::SameText, text, row.Expected) << row.Name;
     EXPECT_EQ(report.MultipleCr, row.MultipleCr) << row.Name;
     EXPECT_EQ(report.NewlineCode, row.NewlineCode) << row.Name;
   }

@@ -25,11 +25,55 @@ Text RunReflow(const Case& testCase) {
   return text;
 }
 
-[[maybe_unused]] const bool registered = [] {
-  testing::RegisterCases("ReflowCases", "reflow.txt", RunReflow);
-  testing::RegisterCases("PrestringCases", "prestrings.txt", RunReflow);
-  return true;
-}();
+// Each case of the case files, reflowed whole, and fed to the pass in pieces: as it is, writing
+// lines as they come before their break, and holding what it holds compactly from the least
+// length on.
+class ReflowCase : public testing::CaseTest {
+ protected:
+  testing::ChainFactory Pass(const ReflowLimits& limits = {}) const {
+    return [store = testing::StoreFor(TestCase()), longest = LongestLine(TestCase().Input), limits](
+               TextSink& out) { return std::make_unique<ReflowPass>(store, longest, out, limits); };
+  }
+};
+
+TEST_P(ReflowCase, Whole) {
+  EXPECT_PRED_FORMAT2(testing::SameText, RunReflow(TestCase()), TestCase().Expected);
+}
+
+// Wherever the pieces end, the result is the whole text's: a cut inside a CR LF, a prestring or
+// the spaces behind it changes nothing.
+TEST_P(ReflowCase, InPieces) {
+  EXPECT_TRUE(testing::GivesWhereverCut(Pass(), TestCase().Input, TestCase().Expected));
+}
+
+// A line is written as it comes, before its break, once it is long: here from its second
+// character on.
+TEST_P(ReflowCase, LinesWrittenBeforeTheirBreakInPieces) {
+  EXPECT_TRUE(
+      testing::GivesWhereverCut(Pass({.longLine = 1}), TestCase().Input, TestCase().Expected));
+}
+
+// Runs of blanks or tabs held as counts from a run of one or two on, in the text still to be
+// read and at the end of the result, the text still to be read held a byte a character from a
+// character or two on, and lines written as they come from their second character on.
+TEST_P(ReflowCase, HeldCompactlyInPieces) {
+  const ReflowLimits limitsTried[] = {
+      {.longRun = 1},
+      {.longRun = 2},
+      {.longLine = 1, .longRun = 1},
+      {.longLine = 1, .longRun = 3},
+      {.manyChars = 1},
+      {.longLine = 1, .longRun = 2, .manyChars = 2},
+  };
+  for (const ReflowLimits& limits : limitsTried) {
+    EXPECT_TRUE(testing::GivesWhereverCut(Pass(limits), TestCase().Input, TestCase().Expected))
+        << "limits " << limits.longLine << " " << limits.longRun << " " << limits.manyChars;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reflow, ReflowCase, testing::CasesOf("reflow.txt"), testing::CaseName);
+INSTANTIATE_TEST_SUITE_P(Prestrings, ReflowCase, testing::CasesOf("prestrings.txt"),
+                         testing::CaseName);
 
 TEST(Reflow, LfBreaksGiveTheResultOfCrLfBreaks) {
   for (const char* file : {"reflow.txt", "prestrings.txt"}) {
@@ -41,81 +85,6 @@ TEST(Reflow, LfBreaksGiveTheResultOfCrLfBreaks) {
       testCase.Input = CrLfToLf(testCase.Input);
       EXPECT_EQ(testing::Mark(RunReflow(testCase)), testing::Mark(CrLfToLf(testCase.Expected)))
           << file << ":" << testCase.Line << ": " << testCase.Title;
-    }
-  }
-}
-
-// Every case fed in two pieces cut at each place, and a character at a time, gives the result
-// of the whole text: a cut inside a CR LF, a prestring or the spaces behind it changes nothing.
-TEST(Reflow, PiecesGiveTheResultOfTheWholeText) {
-  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
-    for (const Case& testCase : testing::ReadCaseFile(file)) {
-      const Store store = testing::StoreFor(testCase);
-      const std::size_t longest = LongestLine(testCase.Input);
-      const testing::ChainFactory reflow = [&](TextSink& out) {
-        return std::make_unique<ReflowPass>(store, longest, out);
-      };
-      EXPECT_EQ(testing::FirstDifferingCut(reflow, testCase.Input), Text::npos)
-          << file << ":" << testCase.Line << ": " << testCase.Title;
-    }
-  }
-}
-
-// A line is written as it comes, before its break, once it is long: here from its second
-// character on. Wherever the pieces end, the result is the whole text's.
-TEST(Reflow, LinesWrittenBeforeTheirBreakGiveTheSameResult) {
-  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
-    for (const Case& testCase : testing::ReadCaseFile(file)) {
-      const Store store = testing::StoreFor(testCase);
-      const std::size_t longest = LongestLine(testCase.Input);
-      const testing::ChainFactory early = [&](TextSink& out) {
-        return std::make_unique<ReflowPass>(store, longest, out, ReflowLimits{.longLine = 1});
-      };
-      Text expected = testCase.Input;
-      Reflow(expected, store);
-      for (std::size_t cut = 0; cut <= testCase.Input.size(); ++cut) {
-        ASSERT_EQ(testing::ResultCutAt(early, testCase.Input, cut), expected)
-            << file << ":" << testCase.Line << ": " << testCase.Title << ", cut at " << cut;
-      }
-      EXPECT_EQ(testing::ResultByCharacters(early, testCase.Input), expected)
-          << file << ":" << testCase.Line << ": " << testCase.Title;
-    }
-  }
-}
-
-// Runs of blanks or tabs held as counts from a run of one or two on, in the text still to be
-// read and at the end of the result, the text still to be read held a byte a character from a
-// character or two on, and lines written as they come from their second character on: wherever
-// the pieces end, the result is the whole text's.
-TEST(Reflow, WhatIsHeldCompactlyGivesTheSameResult) {
-  const ReflowLimits limitsTried[] = {
-      {.longRun = 1},
-      {.longRun = 2},
-      {.longLine = 1, .longRun = 1},
-      {.longLine = 1, .longRun = 3},
-      {.manyChars = 1},
-      {.longLine = 1, .longRun = 2, .manyChars = 2},
-  };
-  for (const char* file : {"reflow.txt", "prestrings.txt"}) {
-    for (const Case& testCase : testing::ReadCaseFile(file)) {
-      const Store store = testing::StoreFor(testCase);
-      const std::size_t longest = LongestLine(testCase.Input);
-      Text expected = testCase.Input;
-      Reflow(expected, store);
-      for (const ReflowLimits& limits : limitsTried) {
-        const testing::ChainFactory held = [&](TextSink& out) {
-          return std::make_unique<ReflowPass>(store, longest, out, limits);
-        };
-        const std::string where = std::string(file) + ":" + std::to_string(testCase.Line) + ": " +
-                                  testCase.Title + ", limits " + std::to_string(limits.longLine) +
-                                  " " + std::to_string(limits.longRun) + " " +
-                                  std::to_string(limits.manyChars);
-        for (std::size_t cut = 0; cut <= testCase.Input.size(); ++cut) {
-          ASSERT_EQ(testing::ResultCutAt(held, testCase.Input, cut), expected)
-              << where << ", cut at " << cut;
-        }
-        EXPECT_EQ(testing::ResultByCharacters(held, testCase.Input), expected) << where;
-      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "casefile.h"
+#include "sametext.h"
 #include "testtext.h"
 
 namespace sorvane {
@@ -64,15 +65,18 @@ Text Indications(const RenderedTag& tag, const TagRenderState& before,
   return line;
 }
 
-const bool Registered = [] {
-  testing::RegisterCases("TagCases", "tags.txt", [](const Case& c) {
-    const TagRenderState before = StateFor(c);
-    TagRenderState after = before;
-    const RenderedTag tag = RenderTag(c.Input, after, c.Setting("ShowTagsOption") == U"y");
-    return Visible(tag.Replacement) + U"|" + Indications(tag, before, after);
-  });
-  return true;
-}();
+class TagCase : public testing::CaseTest {};
+
+TEST_P(TagCase, Whole) {
+  const Case& c = TestCase();
+  const TagRenderState before = StateFor(c);
+  TagRenderState after = before;
+  const RenderedTag tag = RenderTag(c.Input, after, c.Setting("ShowTagsOption") == U"y");
+  const Text rendered = Visible(tag.Replacement) + U"|" + Indications(tag, before, after);
+  EXPECT_PRED_FORMAT2(testing::SameText, rendered, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, TagCase, testing::CasesOf("tags.txt"), testing::CaseName);
 
 // A tag text whose characters all lie below 256 renders the same held a byte each: the
 // replacement, the part of the tag text it shows, the indications and the state.

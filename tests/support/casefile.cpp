@@ -1,11 +1,10 @@
 // The case-file loader.
 #include "casefile.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <fstream>
 #include <istream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -93,7 +92,9 @@ std::vector<Case> ReadCaseFile(const std::string& fileName) {
   const std::string path = std::string(SORVANE_FIXTURES_DIR) + "/" + fileName;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read case file " + path);
-  return ReadCases(in, fileName);
+  std::vector<Case> cases = ReadCases(in, fileName);
+  for (Case& c : cases) c.Path = path;
+  return cases;
 }
 
 std::vector<Case> ReadCases(std::istream& in, const std::string& fileName) {
@@ -122,6 +123,7 @@ std::vector<Case> ReadCases(std::istream& in, const std::string& fileName) {
       finish();
       Case c;
       c.File = fileName;
+      c.Path = fileName;
       c.Line = lineNumber;
       c.Title = line.substr(line.find_first_not_of("# ") == std::string::npos
                                 ? line.size()
@@ -177,26 +179,8 @@ Store StoreFor(const Case& testCase) {
   return store;
 }
 
-void RegisterCases(const std::string& suite, const std::string& fileName,
-                   const std::function<Text(const Case&)>& run) {
-  for (const Case& c : ReadCaseFile(fileName)) {
-    ::testing::RegisterTest(suite.c_str(), c.Name.c_str(), nullptr, nullptr, c.File.c_str(), c.Line,
-                            [c, run]() -> ::testing::Test* {
-                              struct CaseTest : ::testing::Test {
-                                CaseTest(Case testCase, std::function<Text(const Case&)> runner)
-                                    : testCase_(std::move(testCase)), runner_(std::move(runner)) {}
-                                void TestBody() override {
-                                  const Text actual = runner_(testCase_);
-                                  EXPECT_EQ(Mark(actual), Mark(testCase_.Expected))
-                                      << testCase_.File << ":" << testCase_.Line << ": "
-                                      << testCase_.Title;
-                                }
-                                Case testCase_;
-                                std::function<Text(const Case&)> runner_;
-                              };
-                              return new CaseTest(c, run);
-                            });
-  }
+void PrintTo(const Case& testCase, std::ostream* out) {
+  *out << testCase.File << ":" << testCase.Line << ": " << testCase.Title;
 }
 
 }  // namespace sorvane::testing

@@ -1,4 +1,4 @@
-// Case files: worked examples one after another, each registered as a GoogleTest test.
+// Case files: worked examples one after another, each the row of a parameterised GoogleTest test.
 //
 //   ### what the case shows
 //   @ CapMode=K Prestring=ab|        (optional settings line: Name=value pairs)
@@ -11,11 +11,21 @@
 // invisible visible: "→" a tab, "␣" a blank, "⏎" a CR LF (at a line end: a final line break),
 // "␍" a lone CR, "␊" a lone LF. Lines starting with "#" before the first case are comments.
 //
-// A case's test name is its title in camel case, letters and digits only; two cases of one file
-// with the same name are refused, so that a name stays with its case wherever the case moves.
+// A case's name is its title in camel case, letters and digits only; two cases of one file with
+// the same name are refused, so that a name stays with its case wherever the case moves. A test
+// file makes the cases of a file the rows of its tests, each row named after its case:
+//
+//   class HexCodeCase : public testing::CaseTest {};
+//   TEST_P(HexCodeCase, Whole) { ... TestCase() ... }
+//   INSTANTIATE_TEST_SUITE_P(HexCodes, HexCodeCase, testing::CasesOf("hexcodes.txt"),
+//                            testing::CaseName);
+//
+// which gives the tests HexCodes/HexCodeCase.Whole/<the name of each case>; a failure in one
+// names the case file, the case's line and its title.
 #pragma once
 
-#include <functional>
+#include <gtest/gtest.h>
+
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -28,9 +38,10 @@ namespace sorvane::testing {
 
 struct Case {
   std::string File;
+  std::string Path;  // where the file is, for failure messages: its full path once read
   int Line = 0;
   std::string Title;
-  std::string Name;  // the test name made from the title
+  std::string Name;  // the name of its tests, made from the title
   std::map<std::string, Text> Settings;
   Text Input;
   Text Expected;
@@ -58,8 +69,26 @@ std::string Mark(const Text& text);
 // prestring is ">" unless the case gives one.
 Store StoreFor(const Case& testCase);
 
-// Registers one test per case of `fileName` in `suite`; `run` gives the actual output.
-void RegisterCases(const std::string& suite, const std::string& fileName,
-                   const std::function<Text(const Case&)>& run);
+// Shows a case by where it is: its file, line and title.
+void PrintTo(const Case& testCase, std::ostream* out);
+
+// The cases of a case file as the rows of a parameterised test.
+inline auto CasesOf(const std::string& fileName) {
+  return ::testing::ValuesIn(ReadCaseFile(fileName));
+}
+
+// A row's name: its case's.
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& row) {
+  return row.param.Name;
+}
+
+// A test run on each case of a case file; whatever fails in it is told with the case's place.
+class CaseTest : public ::testing::TestWithParam<Case> {
+ protected:
+  const Case& TestCase() const { return GetParam(); }
+
+ private:
+  ::testing::ScopedTrace where_{GetParam().Path.c_str(), GetParam().Line, GetParam().Title};
+};
 
 }  // namespace sorvane::testing

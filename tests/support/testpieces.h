@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "pipeline/pieces.h"
+#include "sametext.h"
 
 namespace sorvane::testing {
 
@@ -52,6 +54,41 @@ inline std::size_t FirstDifferingCut(const ChainFactory& make, std::u32string_vi
   }
   if (ResultByCharacters(make, text) != whole.text) return text.size() + 1;
   return std::u32string_view::npos;
+}
+
+// Success when the chain gives `expected` for `text` fed whole, cut in two at every place and fed
+// one character at a time; otherwise a failure that names the first feeding that differs and shows
+// where its result parts from `expected`.
+inline ::testing::AssertionResult GivesWhereverCut(const ChainFactory& make,
+                                                   std::u32string_view text,
+                                                   std::u32string_view expected,
+                                                   const char* expectedName = "the expected text") {
+  const Text whole = ResultCutAt(make, text, 0);
+  if (whole != expected) return SameText("the result fed whole", expectedName, whole, expected);
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    const Text result = ResultCutAt(make, text, cut);
+    if (result != expected) {
+      const std::string fed = "the result cut at " + std::to_string(cut);
+      return SameText(fed.c_str(), expectedName, result, expected);
+    }
+  }
+  const Text result = ResultByCharacters(make, text);
+  if (result != expected) {
+    return SameText("the result fed a character at a time", expectedName, result, expected);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Success when the chain gives for `text` cut in two at every place and fed one character at a
+// time what it gives for the text fed whole; otherwise a failure as above.
+inline ::testing::AssertionResult SameWhereverCut(const ChainFactory& make,
+                                                  std::u32string_view text) {
+  TextCollector whole;
+  {
+    const std::unique_ptr<TextSink> chain = make(whole);
+    FeedWhole(text, *chain);
+  }
+  return GivesWhereverCut(make, text, whole.text, "the result fed whole");
 }
 
 }  // namespace sorvane::testing
