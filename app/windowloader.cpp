@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "batch/datadirs.h"
+
 #ifndef SORVANE_INSTALLED_LIBRARY_DIR
 #define SORVANE_INSTALLED_LIBRARY_DIR "/usr/lib/sorvane/window"
 #endif
@@ -22,10 +24,7 @@ constexpr int LoadFailureStatus = 1;
 
 std::vector<std::filesystem::path> WindowLibraryCandidates() {
   std::vector<std::filesystem::path> candidates;
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const auto directory = program.parent_path();
+  if (const auto directory = ProgramDirectory(); !directory.empty()) {
     candidates.push_back(directory / WindowLibraryName);
     candidates.push_back(directory.parent_path() / "lib" / "sorvane" / "window" /
                          WindowLibraryName);

@@ -10,6 +10,8 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "text/ascii.h"
+
 namespace sorvane {
 namespace {
 
@@ -18,13 +20,6 @@ constexpr std::string_view XcbPlatform = "xcb";
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-std::string Lowered(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return text;
 }
 
 // The platform the user named: QT_QPA_PLATFORM, or Qt's own "-platform NAME" argument (which
@@ -47,7 +42,7 @@ std::string_view FirstPlatform(std::string_view named) {
 bool QtTriesWaylandFirst() {
   if (Environment("XDG_SESSION_TYPE") != "wayland") return false;
   const std::string desktops =
-      Lowered(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
+      AsciiLowered(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
   return desktops.find("gnome") == std::string::npos;
 }
 

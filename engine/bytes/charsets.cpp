@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bytes/charsetlabels.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 namespace {
@@ -78,23 +79,11 @@ constexpr const char* DecodedForm =
 const iconv_t NoConversion =
     reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's failure value
 
-constexpr bool IsAsciiWhiteSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
 // The label without its surrounding white space.
 std::string_view Trimmed(std::string_view label) {
   while (!label.empty() && IsAsciiWhiteSpace(label.front())) label.remove_prefix(1);
   while (!label.empty() && IsAsciiWhiteSpace(label.back())) label.remove_suffix(1);
   return label;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
 }
 
 // The encoding the label table gives a trimmed, lower-case label, if it has the label.
@@ -123,7 +112,7 @@ std::string_view SystemNameOfUnlistedLabel(std::string_view trimmedLabel) {
 
 // The length of a code unit in the encoding iconv knows as `systemName`.
 size_t UnitLengthOf(std::string_view systemName) {
-  const std::string name = LowerCase(systemName);
+  const std::string name = AsciiLowered(systemName);
   const auto holds = [&name](std::string_view part) {
     return name.find(part) != std::string::npos;
   };
@@ -140,7 +129,7 @@ size_t UnitLengthOf(std::string_view systemName) {
 }  // namespace
 
 std::string EncodingOfLabel(std::string_view label) {
-  std::string lower = LowerCase(Trimmed(label));
+  std::string lower = AsciiLowered(Trimmed(label));
   if (const auto encoding = TableEncoding(lower)) return std::string(*encoding);
   return lower;
 }
@@ -150,13 +139,13 @@ bool SameEncoding(std::string_view first, std::string_view second) {
 }
 
 bool NamesUsAscii(std::string_view label) {
-  const std::string lower = LowerCase(Trimmed(label));
+  const std::string lower = AsciiLowered(Trimmed(label));
   return std::find(UsAsciiNames.begin(), UsAsciiNames.end(), lower) != UsAsciiNames.end();
 }
 
 Charset::Charset(std::string_view label) {
   const std::string_view trimmed = Trimmed(label);
-  const std::string lower = LowerCase(trimmed);
+  const std::string lower = AsciiLowered(trimmed);
   const auto listed = TableEncoding(lower);
   encoding_ = listed ? std::string(*listed) : lower;
   const std::string_view system =

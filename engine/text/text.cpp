@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/ascii.h"
+
 namespace sorvane {
 namespace {
 
@@ -72,15 +74,6 @@ Text MapCodePage(std::u32string_view text, const std::array<char32_t, CodePageSi
   return out;
 }
 
-// The length of the sequence that the byte `lead` begins, as its high bits give it: 1 for a byte
-// that begins none.
-constexpr size_t LeadSequenceLength(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // Bytes looked at together by the decoder's fast path.
 constexpr size_t AsciiWord = sizeof(std::uint64_t);
 
@@ -111,26 +104,19 @@ bool IsAsciiBlock(const char* block) {
 
 // Utf8SequenceAt for a lead byte of 0x80 or above.
 size_t MultiByteSequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
+  // The smallest character that takes each length: a smaller one written longer is overlong.
+  constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
   const auto b0 = static_cast<unsigned char>(bytes[i]);
-  size_t length = 0;
-  char32_t min = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, min = 0x80, cp = b0 & 0x1Fu;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, min = 0x800, cp = b0 & 0x0Fu;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, min = 0x10000, cp = b0 & 0x07u;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - i < length) return 0;
+  const size_t length = Utf8SequenceLength(b0);
+  if (length == 0 || bytes.size() - i < length) return 0;
+  // The lead byte's payload bits, then six bits from each continuation byte.
+  char32_t cp = b0 & (0x7Fu >> length);
   for (size_t k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(bytes[i + k]);
     if ((b & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b & 0x3Fu);
   }
-  if (cp < min || !IsScalarValue(cp)) return 0;
+  if (cp < Smallest[length] || !IsScalarValue(cp)) return 0;
   ch = cp;
   return length;
 }
@@ -260,8 +246,9 @@ size_t DecodeUtf8Into(std::string_view bytes, bool more, char32_t* out, size_t& 
       ++next;
       continue;
     }
-    // A sequence cut off by the end of the piece may go on in the next one.
-    if (more && LeadSequenceLength(byte) > bytes.size() - i) break;
+    // A sequence cut off by the end of the piece may go on in the next one (`byte` leads one:
+    // the bytes that lead none were read above).
+    if (more && Utf8SequenceLength(byte) > bytes.size() - i) break;
     *next++ = CharacterOfCode(byte);
     ++i;
   }
