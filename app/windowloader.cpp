@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/datadirs.h"
+#include "batch/messages.h"
 
 #ifndef SORVANE_INSTALLED_LIBRARY_DIR
 #define SORVANE_INSTALLED_LIBRARY_DIR "/usr/lib/sorvane/window"
@@ -53,7 +54,7 @@ int RunWindowLibrary(int argc, char** argv) {
     }
     return reinterpret_cast<WindowEntry>(entry)(argc, argv);
   }
-  std::cerr << "sorvane: cannot load the window: " << problem << "\n";
+  std::cerr << ProgramMessage(Speaker::Window, "cannot load the window: " + problem) << "\n";
   return LoadFailureStatus;
 }
 

@@ -32,6 +32,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "batch/messages.h"
 #include "window/display.h"
 
 namespace sorvane {
@@ -208,7 +209,7 @@ int RunClipboardServer(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   // Only X11 needs a server; elsewhere nothing would ever end this one.
   if (!OnX11()) {
-    std::fputs("sorvane: the clipboard server runs under X11 only\n", stderr);
+    std::fputs((ProgramMessage(Speaker::Window, ClipboardServerNeedsX11) + "\n").c_str(), stderr);
     return EXIT_FAILURE;
   }
   QClipboard& clipboard = *QGuiApplication::clipboard();

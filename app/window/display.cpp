@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "batch/messages.h"
 #include "text/ascii.h"
 
 namespace sorvane {
@@ -65,8 +66,10 @@ std::optional<int> PrepareDisplay(DisplayUse use, int argc, char** argv, std::os
   std::string named = NamedPlatform(argc, argv);
   if (use != DisplayUse::Window) {
     if (display.empty()) {
-      err << (use == DisplayUse::QuietRun ? "Sorvane: the quiet run needs an X11 display\n"
-                                          : "sorvane: the clipboard server runs under X11 only\n");
+      err << ProgramMessage(Speaker::Window, use == DisplayUse::QuietRun
+                                                 ? "the quiet run needs an X11 display"
+                                                 : ClipboardServerNeedsX11)
+          << "\n";
       return 1;
     }
     if (named.empty()) {
@@ -77,9 +80,10 @@ std::optional<int> PrepareDisplay(DisplayUse use, int argc, char** argv, std::os
   const bool xcb = named.empty() ? !QtTriesWaylandFirst() : FirstPlatform(named) == XcbPlatform;
   if (!xcb || CanOpenXDisplay(display)) return std::nullopt;
   if (display.empty()) {
-    err << "Sorvane: cannot open the X display (DISPLAY is not set)\n";
+    err << ProgramMessage(Speaker::Window, "cannot open the X display (DISPLAY is not set)")
+        << "\n";
   } else {
-    err << "Sorvane: cannot open the X display " << display << "\n";
+    err << ProgramMessage(Speaker::Window, "cannot open the X display " + display) << "\n";
   }
   return 1;
 }
