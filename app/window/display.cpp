@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-#ifdef SORVANE_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
 #include "batch/messages.h"
 #include "text/ascii.h"
+#include "window/x11.h"
 
 namespace sorvane {
 namespace {
@@ -45,18 +42,6 @@ bool QtTriesWaylandFirst() {
   const std::string desktops =
       AsciiLowered(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
   return desktops.find("gnome") == std::string::npos;
-}
-
-bool CanOpenXDisplay(const std::string& display) {
-#ifdef SORVANE_HAVE_XCB
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool opened = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return opened;
-#else
-  static_cast<void>(display);
-  return true;
-#endif
 }
 
 }  // namespace
