@@ -68,8 +68,7 @@ void ShowFile::ApplyCommandLine() {
   const OptionLetters letters = ReadOptionLetters(parsed.OptionText);
   // The file is read in the mode the window takes with these letters: a page named with "/h"
   // is read in the charset it declares.
-  if (!parsed.FileName.empty())
-    LoadNamedFile(parsed.FileName, letters.Html || store_.IsHtmlMode());
+  if (!parsed.FileName.empty()) LoadNamedFile(parsed.FileName, letters.Html || store_.IsHtmlMode());
 
   ApplyOptionLetters(letters, store_);
   ShowOptionLetters(letters);
