@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "batch/datadirs.h"
+#include "batch/messages.h"
+
 #ifndef SORVANE_INSTALLED_LIBRARY_DIR
 #define SORVANE_INSTALLED_LIBRARY_DIR "/usr/lib/sorvane/window"
 #endif
@@ -22,10 +25,7 @@ constexpr int LoadFailureStatus = 1;
 
 std::vector<std::filesystem::path> WindowLibraryCandidates() {
   std::vector<std::filesystem::path> candidates;
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const auto directory = program.parent_path();
+  if (const auto directory = ProgramDirectory(); !directory.empty()) {
     candidates.push_back(directory / WindowLibraryName);
     candidates.push_back(directory.parent_path() / "lib" / "sorvane" / "window" /
                          WindowLibraryName);
@@ -54,7 +54,7 @@ int RunWindowLibrary(int argc, char** argv) {
     }
     return reinterpret_cast<WindowEntry>(entry)(argc, argv);
   }
-  std::cerr << "sorvane: cannot load the window: " << problem << "\n";
+  std::cerr << ProgramMessage(Speaker::Window, "cannot load the window: " + problem) << "\n";
   return LoadFailureStatus;
 }
 

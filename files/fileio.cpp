@@ -78,7 +78,7 @@ bool LoadTextFile(FileDialogHost& host, const Text& fileName) {
   const int maxLength = store.MaxTextLength;
 
   // The mode the window is in decides whether a charset the page declares counts.
-  const ByteDecoding decoding{{}, store.DocMode == "H"};
+  const ByteDecoding decoding{{}, store.IsHtmlMode()};
   const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength, decoding,
                                          [&] { host.FileMeasured(fileName); });
   if (file.Result != TextFileRead::Outcome::Read) {

@@ -50,17 +50,18 @@ class GetFile : public QWidget {
   // byte that is not UTF-8.
   QString clickedName_;
 
-  QComboBox* Drive1 = nullptr;
-  QListWidget* Dir1 = nullptr;
-  QListWidget* File1 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label7 = nullptr;
+  // The controls, with their captions.
+  QComboBox* Drive1 = nullptr;      // the drives: the mounted volumes
+  QListWidget* Dir1 = nullptr;      // the directories
+  QListWidget* File1 = nullptr;     // the files that match the pattern
+  QLineEdit* Text1 = nullptr;       // the pattern box
+  QPushButton* Command2 = nullptr;  // "Cancel"
+  QLabel* Label1 = nullptr;         // "File:", the caption of Text2
+  QLabel* Label2 = nullptr;         // "Pattern:", the caption of Text1
+  QLineEdit* Text2 = nullptr;       // the file name box
+  QPushButton* Command3 = nullptr;  // "Open" or "Save"
+  QLabel* Label4 = nullptr;         // "Open file" or "Save file"
+  QLabel* Label7 = nullptr;         // "Double-click a name to confirm."
 };
 
 }  // namespace sorvane

@@ -46,7 +46,7 @@ QString ModeCaption(bool html) {
 }  // namespace
 
 void ShowFile::ConvertWorkText() {
-  if (store_.DocMode == "H") {
+  if (store_.IsHtmlMode()) {
     ConvertHtmlText(store_.WorkText, store_, *this);
   } else {
     ConvertPlainText(store_.WorkText, store_, *this);
@@ -54,7 +54,7 @@ void ShowFile::ConvertWorkText() {
 }
 
 void ShowFile::ShowModeInStatusLabel() {
-  Label2->setText(ModeCaption(store_.DocMode == "H"));
+  Label2->setText(ModeCaption(store_.IsHtmlMode()));
 }
 
 // Clipboard and text commands
@@ -70,7 +70,7 @@ std::optional<Text> ShowFile::ClipboardPage() {
 
 void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
   // In HTML mode a page that the clipboard offers beside (or instead of) its text is converted.
-  const std::optional<Text> page = store_.DocMode == "H" ? ClipboardPage() : std::nullopt;
+  const std::optional<Text> page = store_.IsHtmlMode() ? ClipboardPage() : std::nullopt;
   store_.WorkText = page ? *page : ClipboardText();
   if (store_.WorkText.empty()) {
     platform_.ShowMessage(noTextMessage);
@@ -78,7 +78,7 @@ void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirs
   }
   if (modeFirst == ModeFirst::Shown) ShowModeInStatusLabel();
   // The HTML conversion keeps the unconverted text itself.
-  if (store_.DocMode.empty()) {
+  if (!store_.IsHtmlMode()) {
     store_.TextConverted = true;
     store_.UnconvertedText = store_.WorkText;
   } else if (page) {

@@ -195,8 +195,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // The controls.
   GuardedTextEdit* Text1 = nullptr;  // the text area: the user's text, before and after conversion
   MessageLine* Label1 = nullptr;     // the red message line: greetings, hints, notes
-  QLabel* Label2 = nullptr;          // the status label: the mode or the state of the text
-  QLabel* Label3 = nullptr;          // the red hint beneath Command3, seen while it is hidden
+  QLabel* Label2 = nullptr;          // the status label, "TXT mode": the mode or the text's state
+  QLabel* Label3 = nullptr;          // "To convert, press Ctrl-B", seen while Command3 is hidden
   QPushButton* Command3 = nullptr;   // "Convert ClipBoard"
   QLabel* Label5 = nullptr;          // "Prestring:", the caption of Text2
   QLineEdit* Text2 = nullptr;        // the prestring box
@@ -204,41 +204,42 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QFrame* Line1 = nullptr;           // the line after the status label
   QFrame* Line2 = nullptr;           // the line after the message line
 
-  // The menus and their items ("new" and "short" carry a trailing underscore as C++ members).
-  QMenu* File = nullptr;
-  QAction* new_ = nullptr;
-  QAction* OpenFile = nullptr;
-  QAction* SaveAs = nullptr;
-  QAction* Close = nullptr;
-  QMenu* Editx = nullptr;
-  QAction* PasteAsAll = nullptr;
-  QAction* ShowClip = nullptr;
-  QAction* CopyToClip = nullptr;
-  QMenu* Options = nullptr;
-  QAction* HTML = nullptr;
-  QAction* ToDefaults = nullptr;
-  QMenu* PreHead = nullptr;
-  QAction* KeepPre = nullptr;
-  QAction* RemInt = nullptr;
-  QAction* RemAll = nullptr;
-  QMenu* CapHead = nullptr;
-  QAction* NLatCaps = nullptr;
-  QAction* CapNLAfter = nullptr;
-  QAction* NoCapNL = nullptr;
-  QMenu* NrStart = nullptr;
-  QAction* NrKeep = nullptr;
-  QAction* NrAfter = nullptr;
-  QAction* NrRem = nullptr;
-  QAction* short_ = nullptr;
-  QAction* KeepTABs = nullptr;
-  QAction* ConHex = nullptr;
-  QAction* ShowTags = nullptr;
-  QMenu* View = nullptr;
-  QAction* MonoSpace = nullptr;
-  QAction* LargeFont = nullptr;
-  QMenu* Help = nullptr;
-  QAction* SeeHelp = nullptr;
-  QAction* About = nullptr;
+  // The menus and their items with their captions ("new" and "short" carry a trailing
+  // underscore as C++ members).
+  QMenu* File = nullptr;          // "File"
+  QAction* new_ = nullptr;        // "New"
+  QAction* OpenFile = nullptr;    // "Open TXT file", then "Open .TXT file"/"Open .HTM file"
+  QAction* SaveAs = nullptr;      // "Save As"
+  QAction* Close = nullptr;       // "Close"
+  QMenu* Editx = nullptr;         // "Edit"
+  QAction* PasteAsAll = nullptr;  // "Convert ClipBoard" ("Convert marked text" when ticked)
+  QAction* ShowClip = nullptr;    // "Restore unconverted"
+  QAction* CopyToClip = nullptr;  // "Copy All"
+  QMenu* Options = nullptr;       // "Options"
+  QAction* HTML = nullptr;        // "HTML mode"
+  QAction* ToDefaults = nullptr;  // "Reset to Defaults" ("Reset to Your Defaults")
+  QMenu* PreHead = nullptr;       // "Prestrings:            Leave 1st", as chosen
+  QAction* KeepPre = nullptr;     // "Keep all"
+  QAction* RemInt = nullptr;      // "Leave 1st"
+  QAction* RemAll = nullptr;      // "Remove all"
+  QMenu* CapHead = nullptr;       // "CAP at line start: Leave NL after .:?!", as chosen
+  QAction* NLatCaps = nullptr;    // "CAPs: Keep NL before"
+  QAction* CapNLAfter = nullptr;  // "     -     : Leave NL after .:?!"
+  QAction* NoCapNL = nullptr;     // "     -     : Remove NL before"
+  QMenu* NrStart = nullptr;       // "No.  at line start: Leave NL after .:?!", as chosen
+  QAction* NrKeep = nullptr;      // "No.: Keep NL before"
+  QAction* NrAfter = nullptr;     // "   -   : Leave NL after .:?!"
+  QAction* NrRem = nullptr;       // "   -   : Remove NL before"
+  QAction* short_ = nullptr;      // "Keep NL after short lines "
+  QAction* KeepTABs = nullptr;    // "Keep NL at indented line start"
+  QAction* ConHex = nullptr;      // "Convert "=FF" type hex codes"
+  QAction* ShowTags = nullptr;    // "Show format tags"
+  QMenu* View = nullptr;          // "View"
+  QAction* MonoSpace = nullptr;   // "Monospaced font"
+  QAction* LargeFont = nullptr;   // "Large Font"
+  QMenu* Help = nullptr;          // "Help"
+  QAction* SeeHelp = nullptr;     // "Help"
+  QAction* About = nullptr;       // "About"
 
   // The message line's caption when "Marked text only" was ticked.
   QString SavedStatusText;

@@ -35,7 +35,7 @@ void ShowFile::StartUp(const CommandLineText& commandLine) {
 // HTML mode a page that the clipboard offers is converted as HTML instead. Either way the
 // result is left in ConvertedText for the clipboard.
 bool ShowFile::ConvertClipboardQuietly() {
-  if (store_.DocMode == "H") {
+  if (store_.IsHtmlMode()) {
     if (std::optional<Text> page = ClipboardPage()) {
       store_.WorkText = std::move(*page);
       store_.UnconvertedText = store_.WorkText;
@@ -68,8 +68,7 @@ void ShowFile::ApplyCommandLine() {
   const OptionLetters letters = ReadOptionLetters(parsed.OptionText);
   // The file is read in the mode the window takes with these letters: a page named with "/h"
   // is read in the charset it declares.
-  if (!parsed.FileName.empty())
-    LoadNamedFile(parsed.FileName, letters.Html || store_.DocMode == "H");
+  if (!parsed.FileName.empty()) LoadNamedFile(parsed.FileName, letters.Html || store_.IsHtmlMode());
 
   ApplyOptionLetters(letters, store_);
   ShowOptionLetters(letters);

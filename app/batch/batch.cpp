@@ -16,6 +16,7 @@
 
 #include "batch/batchinput.h"
 #include "batch/batchoutput.h"
+#include "batch/messages.h"
 #include "bytes/charsets.h"
 #include "bytes/decoding.h"
 #include "html/charnames.h"
@@ -156,8 +157,10 @@ class Conversion {
     }
     choice_ = ChooseDecoding(std::string_view(head).substr(0, DecidingLength), decoding_);
     if (!choice_.UnknownCharset.empty()) {
-      err_ << "Sorvane: unknown charset " << PrintableLabel(choice_.UnknownCharset)
-           << " declared; read as UTF-8\n";
+      err_ << ProgramMessage(Speaker::Batch, "unknown charset " +
+                                                 PrintableLabel(choice_.UnknownCharset) +
+                                                 " declared; read as UTF-8")
+           << "\n";
     }
     firstPassBytes_ = head.size();
     if (!measureLines && EncodingOfLabel(choice_.Label) == "utf-8") {
@@ -210,23 +213,21 @@ class Conversion {
       err_ << "Can't find " << shownName_ << ". Check file name and path.\n";
       return FileNotFoundStatus;
     }
-    const auto* stream = dynamic_cast<const StreamInput*>(&input_);
-    if (stream != nullptr && !stream->SpoolProblem().empty()) {
-      err_ << stream->SpoolProblem() << "\n";
-    } else {
-      err_ << "sorvane: cannot read standard input.\n";
-    }
+    const std::string problem = input_.ReadProblem();
+    err_ << ProgramMessage(Speaker::Batch,
+                           problem.empty() ? "cannot read standard input." : problem)
+         << "\n";
     return StreamFailureStatus;
   }
 
   // The input could not be read again as the first pass read it.
   int ReadFailure() {
-    err_ << "sorvane: cannot read " << shownName_ << "\n";
+    err_ << ProgramMessage(Speaker::Batch, "cannot read " + shownName_) << "\n";
     return StreamFailureStatus;
   }
 
   int WriteFailure() {
-    err_ << "sorvane: cannot write standard output.\n";
+    err_ << ProgramMessage(Speaker::Batch, "cannot write standard output.") << "\n";
     return StreamFailureStatus;
   }
 
@@ -246,17 +247,19 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
                std::ostream& err, const std::vector<std::string>& dataDirectories) {
   ByteDecoding decoding;
   if (!TakeEncodingOption(convertArgs, decoding.ForcedCharset)) {
-    err << "Sorvane: " << EncodingOption << " needs the name of an encoding\n";
+    err << ProgramMessage(Speaker::Batch,
+                          std::string(EncodingOption) + " needs the name of an encoding")
+        << "\n";
     return UnknownEncodingStatus;
   }
   if (!decoding.ForcedCharset.empty() && !Charset(decoding.ForcedCharset).Known()) {
-    err << "Sorvane: unknown encoding " << decoding.ForcedCharset << "\n";
+    err << ProgramMessage(Speaker::Batch, "unknown encoding " + decoding.ForcedCharset) << "\n";
     return UnknownEncodingStatus;
   }
   const CommandLine commandLine =
       ParseCommandLine(CommandLineFromArguments(convertArgs, PathExists));
   const Store store = BatchStore(commandLine, dataDirectories);
-  decoding.Html = store.DocMode == "H";
+  decoding.Html = store.IsHtmlMode();
 
   // A file-size limit makes writing past it fail rather than end the program.
   std::signal(SIGXFSZ, SIG_IGN);

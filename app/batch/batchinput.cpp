@@ -86,7 +86,7 @@ bool StreamInput::StartSpool() {
   name.push_back('\0');
   spool_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (spool_ < 0) {
-    spoolProblem_ = "sorvane: cannot spool standard input in " + dir + ": " + std::strerror(errno);
+    spoolProblem_ = "cannot spool standard input in " + dir + ": " + std::strerror(errno);
     return false;
   }
   // Gone from the directory at once: nothing is left behind, whatever ends the program.
@@ -108,8 +108,8 @@ bool StreamInput::Keep(const char* bytes, std::size_t count) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : ENOSPC;
-      spoolProblem_ = "sorvane: cannot spool standard input in " + TemporaryDirectory() + ": " +
-                      std::strerror(error);
+      spoolProblem_ =
+          "cannot spool standard input in " + TemporaryDirectory() + ": " + std::strerror(error);
       return false;
     }
     bytes += written;

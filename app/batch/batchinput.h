@@ -27,6 +27,9 @@ class BatchInput {
   virtual bool Restart() = 0;
   // Whether the input is still the one the first pass read.
   virtual bool Unchanged() const = 0;
+  // After a failed Read: what went wrong, as a message without the program's name, when it was
+  // more than the input itself failing to be read; empty otherwise.
+  virtual std::string ReadProblem() const { return {}; }
 };
 
 // A file that can be read again: the passes read the same bytes as long as its size and its
@@ -66,10 +69,8 @@ class StreamInput final : public BatchInput {
   std::optional<std::size_t> Read(std::span<char> buffer) override;
   bool Restart() override;
   bool Unchanged() const override { return true; }
-
-  // After a failed Read: a one-line message when keeping the bytes failed (no temporary
-  // directory, no space in it); empty when the stream itself could not be read.
-  const std::string& SpoolProblem() const { return spoolProblem_; }
+  // Keeping the bytes failed: no temporary directory, no space in it.
+  std::string ReadProblem() const override { return spoolProblem_; }
 
  private:
   bool Keep(const char* bytes, std::size_t count);

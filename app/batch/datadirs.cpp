@@ -11,14 +11,19 @@
 
 namespace sorvane {
 
-std::vector<std::string> DataDirectories() {
-  std::vector<std::string> directories;
+std::filesystem::path ProgramDirectory() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    directories.push_back(program.parent_path().string());
+  if (error) return {};
+  return program.parent_path();
+}
+
+std::vector<std::string> DataDirectories() {
+  std::vector<std::string> directories;
+  if (const auto directory = ProgramDirectory(); !directory.empty()) {
+    directories.push_back(directory.string());
     // An installation moved to another prefix keeps its data beside its bin directory.
-    directories.push_back((program.parent_path().parent_path() / "share" / "sorvane").string());
+    directories.push_back((directory.parent_path() / "share" / "sorvane").string());
   }
   if (std::find(directories.begin(), directories.end(), SORVANE_INSTALLED_DATA_DIR) ==
       directories.end()) {

@@ -28,11 +28,9 @@
 
 #include <sys/types.h>
 
-#ifdef SORVANE_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
+#include "batch/messages.h"
 #include "window/display.h"
+#include "window/x11.h"
 
 namespace sorvane {
 
@@ -51,10 +49,6 @@ constexpr char OwnedReport[] = "owned\n";
 constexpr auto OwnerPoll = 1s;
 // No server outlives a day, whatever happens to the clipboard.
 constexpr auto MaxServerLife = 24h;
-
-bool OnX11() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 QString TemporaryPattern(const QString& directory) {
   return directory + QStringLiteral("/sorvane-clipboard-XXXXXX");
@@ -88,55 +82,6 @@ bool ProcessEnded(qint64 pid) {
 bool ReportsOwned(QTemporaryFile& report) {
   return report.seek(0) && report.readAll().startsWith(OwnedReport);
 }
-
-// The X window that owns the clipboard, asked of the X server itself.
-class ClipboardOwnerQuery {
- public:
-  ClipboardOwnerQuery() {
-#ifdef SORVANE_HAVE_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return;
-    connection_ = x11->connection();
-    if (connection_ == nullptr) return;
-    static constexpr char name[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-    if (reply != nullptr) {
-      atom_ = reply->atom;
-      std::free(reply);
-    }
-#endif
-  }
-
-  bool Works() const {
-#ifdef SORVANE_HAVE_XCB
-    return connection_ != nullptr && atom_ != XCB_ATOM_NONE;
-#else
-    return false;
-#endif
-  }
-
-  // 0 when nobody owns the clipboard or the question could not be asked.
-  unsigned Owner() const {
-    unsigned owner = 0;
-#ifdef SORVANE_HAVE_XCB
-    if (!Works()) return owner;
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-        connection_, xcb_get_selection_owner(connection_, atom_), nullptr);
-    if (reply != nullptr) {
-      owner = reply->owner;
-      std::free(reply);
-    }
-#endif
-    return owner;
-  }
-
- private:
-#ifdef SORVANE_HAVE_XCB
-  xcb_connection_t* connection_ = nullptr;
-  xcb_atom_t atom_ = XCB_ATOM_NONE;
-#endif
-};
 
 // The whole of standard input, read as UTF-8.
 QString ReadStandardInput() {
@@ -208,7 +153,7 @@ int RunClipboardServer(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   // Only X11 needs a server; elsewhere nothing would ever end this one.
   if (!OnX11()) {
-    std::fputs("sorvane: the clipboard server runs under X11 only\n", stderr);
+    std::fputs((ProgramMessage(Speaker::Window, ClipboardServerNeedsX11) + "\n").c_str(), stderr);
     return EXIT_FAILURE;
   }
   QClipboard& clipboard = *QGuiApplication::clipboard();

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#ifdef SORVANE_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
+#include "batch/messages.h"
+#include "text/ascii.h"
+#include "window/x11.h"
 
 namespace sorvane {
 namespace {
@@ -18,13 +18,6 @@ constexpr std::string_view XcbPlatform = "xcb";
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-std::string Lowered(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return text;
 }
 
 // The platform the user named: QT_QPA_PLATFORM, or Qt's own "-platform NAME" argument (which
@@ -47,20 +40,8 @@ std::string_view FirstPlatform(std::string_view named) {
 bool QtTriesWaylandFirst() {
   if (Environment("XDG_SESSION_TYPE") != "wayland") return false;
   const std::string desktops =
-      Lowered(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
+      AsciiLowered(Environment("XDG_CURRENT_DESKTOP") + ":" + Environment("XDG_SESSION_DESKTOP"));
   return desktops.find("gnome") == std::string::npos;
-}
-
-bool CanOpenXDisplay(const std::string& display) {
-#ifdef SORVANE_HAVE_XCB
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool opened = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return opened;
-#else
-  static_cast<void>(display);
-  return true;
-#endif
 }
 
 }  // namespace
@@ -70,8 +51,10 @@ std::optional<int> PrepareDisplay(DisplayUse use, int argc, char** argv, std::os
   std::string named = NamedPlatform(argc, argv);
   if (use != DisplayUse::Window) {
     if (display.empty()) {
-      err << (use == DisplayUse::QuietRun ? "Sorvane: the quiet run needs an X11 display\n"
-                                          : "sorvane: the clipboard server runs under X11 only\n");
+      err << ProgramMessage(Speaker::Window, use == DisplayUse::QuietRun
+                                                 ? "the quiet run needs an X11 display"
+                                                 : ClipboardServerNeedsX11)
+          << "\n";
       return 1;
     }
     if (named.empty()) {
@@ -82,9 +65,10 @@ std::optional<int> PrepareDisplay(DisplayUse use, int argc, char** argv, std::os
   const bool xcb = named.empty() ? !QtTriesWaylandFirst() : FirstPlatform(named) == XcbPlatform;
   if (!xcb || CanOpenXDisplay(display)) return std::nullopt;
   if (display.empty()) {
-    err << "Sorvane: cannot open the X display (DISPLAY is not set)\n";
+    err << ProgramMessage(Speaker::Window, "cannot open the X display (DISPLAY is not set)")
+        << "\n";
   } else {
-    err << "Sorvane: cannot open the X display " << display << "\n";
+    err << ProgramMessage(Speaker::Window, "cannot open the X display " + display) << "\n";
   }
   return 1;
 }

@@ -10,6 +10,9 @@ namespace sorvane {
 
 enum class DisplayUse { Window, QuietRun, ClipboardServer };
 
+// Why the clipboard server refuses to run: here, and where Qt has started on another platform.
+inline constexpr const char* ClipboardServerNeedsX11 = "the clipboard server runs under X11 only";
+
 // Chooses the platform for `use` and checks that its display can be opened; `argc` and `argv`
 // as main got them. The quiet run and the clipboard server use Qt's xcb platform whenever
 // DISPLAY is set, unless QT_QPA_PLATFORM or "-platform" names one. Where the xcb platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/datadirs.h"
+#include "batch/messages.h"
 #include "fonts.h"
 #include "platform.h"
 #include "program/filenames.h"
@@ -24,8 +25,8 @@ constexpr int ClipboardLostStatus = 1;
 
 // Said on standard error and in a message box: a quiet run from the desktop has no terminal.
 void ReportClipboardNotKept(Platform& platform, const QString& reason) {
-  const QString message =
-      QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ") + reason;
+  const QString message = QString::fromStdString(ProgramMessage(
+      Speaker::Window, "cannot keep the converted text on the clipboard: " + reason.toStdString()));
   platform.PrintError(message);
   platform.ShowMessage(message);
 }

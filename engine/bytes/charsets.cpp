@@ -1,5 +1,5 @@
-// Charsets: labels resolved through the label table, bytes decoded by the system's iconv, every
-// byte that is no part of a character read as its Windows-1252 character.
+// Charsets: labels resolved through the label table, and the system's iconv conversion that a
+// charset opens. Reading bytes in the charset is in charsetreading.cpp.
 #include "bytes/charsets.h"
 
 #include <iconv.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <utility>
 
 #include "bytes/charsetlabels.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 namespace {
@@ -78,23 +78,11 @@ constexpr const char* DecodedForm =
 const iconv_t NoConversion =
     reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's failure value
 
-constexpr bool IsAsciiWhiteSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
 // The label without its surrounding white space.
 std::string_view Trimmed(std::string_view label) {
   while (!label.empty() && IsAsciiWhiteSpace(label.front())) label.remove_prefix(1);
   while (!label.empty() && IsAsciiWhiteSpace(label.back())) label.remove_suffix(1);
   return label;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
 }
 
 // The encoding the label table gives a trimmed, lower-case label, if it has the label.
@@ -123,7 +111,7 @@ std::string_view SystemNameOfUnlistedLabel(std::string_view trimmedLabel) {
 
 // The length of a code unit in the encoding iconv knows as `systemName`.
 size_t UnitLengthOf(std::string_view systemName) {
-  const std::string name = LowerCase(systemName);
+  const std::string name = AsciiLowered(systemName);
   const auto holds = [&name](std::string_view part) {
     return name.find(part) != std::string::npos;
   };
@@ -140,7 +128,7 @@ size_t UnitLengthOf(std::string_view systemName) {
 }  // namespace
 
 std::string EncodingOfLabel(std::string_view label) {
-  std::string lower = LowerCase(Trimmed(label));
+  std::string lower = AsciiLowered(Trimmed(label));
   if (const auto encoding = TableEncoding(lower)) return std::string(*encoding);
   return lower;
 }
@@ -150,13 +138,13 @@ bool SameEncoding(std::string_view first, std::string_view second) {
 }
 
 bool NamesUsAscii(std::string_view label) {
-  const std::string lower = LowerCase(Trimmed(label));
+  const std::string lower = AsciiLowered(Trimmed(label));
   return std::find(UsAsciiNames.begin(), UsAsciiNames.end(), lower) != UsAsciiNames.end();
 }
 
 Charset::Charset(std::string_view label) {
   const std::string_view trimmed = Trimmed(label);
-  const std::string lower = LowerCase(trimmed);
+  const std::string lower = AsciiLowered(trimmed);
   const auto listed = TableEncoding(lower);
   encoding_ = listed ? std::string(*listed) : lower;
   const std::string_view system =
@@ -196,221 +184,6 @@ Charset& Charset::operator=(Charset&& other) noexcept {
     byteChars_ = other.byteChars_;
   }
   return *this;
-}
-
-Charset::Converted Charset::Convert(std::string_view bytes, Text& out) {
-  const auto conversion = static_cast<iconv_t>(conversion_);
-  char* in = const_cast<char*>(bytes.data());  // iconv reads through a non-const pointer
-  size_t inLeft = bytes.size();
-  while (inLeft > 0) {
-    // Room for one character a byte, and a few more for a byte that stands for several.
-    const size_t room = inLeft + 4;
-    const size_t start = out.size();
-    out.resize(start + room);
-    char* outNext = reinterpret_cast<char*>(out.data() + start);
-    size_t outLeft = room * sizeof(char32_t);
-    const size_t result = iconv(conversion, &in, &inLeft, &outNext, &outLeft);
-    const int error = errno;
-    out.resize(start + room - outLeft / sizeof(char32_t));
-    if (result != static_cast<size_t>(-1)) break;
-    if (error == E2BIG) continue;
-    return {bytes.size() - inLeft, error == EINVAL};
-  }
-  return {bytes.size() - inLeft, false};
-}
-
-void Charset::Reset() {
-  iconv(static_cast<iconv_t>(conversion_), nullptr, nullptr, nullptr, nullptr);
-}
-
-void Charset::Finish(Text& out) {
-  std::array<char32_t, MaxSequenceLength> held{};
-  char* outNext = reinterpret_cast<char*>(held.data());
-  size_t outLeft = held.size() * sizeof(char32_t);
-  iconv(static_cast<iconv_t>(conversion_), nullptr, nullptr, &outNext, &outLeft);
-  out.append(held.data(), held.size() - outLeft / sizeof(char32_t));
-}
-
-size_t Charset::AppendInvalidUnit(std::string_view bytes, Text& out) const {
-  const size_t length = std::min(unitLength_, bytes.size());
-  for (size_t i = 0; i < length; ++i) out.push_back(AnsiChar(static_cast<unsigned char>(bytes[i])));
-  return length;
-}
-
-Text Charset::Decode(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
-  if (known_) Reset();
-  DecodePiece(bytes, false, out);
-  return out;
-}
-
-size_t Charset::DecodePiece(std::string_view bytes, bool more, Text& out) {
-  if (!known_) {
-    for (size_t at = 0; at < bytes.size();) at += AppendInvalidUnit(bytes.substr(at), out);
-    return bytes.size();
-  }
-  if (IsSingleByte()) {
-    const size_t start = out.size();
-    out.resize(start + bytes.size());
-    char32_t* next = out.data() + start;
-    for (const char byte : bytes) {
-      const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
-      *next++ = ch != InvalidByte ? ch : AnsiChar(static_cast<unsigned char>(byte));
-    }
-    return bytes.size();
-  }
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const Converted converted = Convert(bytes.substr(at), out);
-    at += converted.Taken;
-    if (at == bytes.size()) break;
-    // A character that the piece ends inside is read with the next piece.
-    if (more && converted.Incomplete && bytes.size() - at <= MaxSequenceLength) return at;
-    // what the conversion holds back came before the invalid unit
-    Finish(out);
-    at += AppendInvalidUnit(bytes.substr(at), out);
-  }
-  if (!more) Finish(out);
-  return at;
-}
-
-std::optional<Text> Charset::DecodeValid(std::string_view bytes) {
-  if (!known_) return std::nullopt;
-  Text out;
-  out.reserve(bytes.size());
-  if (IsSingleByte()) {
-    for (const char byte : bytes) {
-      const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
-      if (ch == InvalidByte) return std::nullopt;
-      out.push_back(ch);
-    }
-    return out;
-  }
-  Reset();
-  if (Convert(bytes, out).Taken != bytes.size()) {
-    Reset();
-    return std::nullopt;
-  }
-  Finish(out);
-  return out;
-}
-
-bool Charset::IsSingleByte() {
-  if (singleBytes_ == SingleBytes::NotLearned) LearnSingleBytes();
-  return singleBytes_ == SingleBytes::Learned;
-}
-
-void Charset::LearnSingleBytes() {
-  singleBytes_ = SingleBytes::NotSingleByte;
-  if (encoding_ == "windows-1252") {
-    // the program's own code page, the five bytes it leaves unassigned included
-    for (size_t byte = 0; byte < byteChars_.size(); ++byte) {
-      byteChars_[byte] = AnsiChar(static_cast<int>(byte));
-    }
-    singleBytes_ = SingleBytes::Learned;
-    return;
-  }
-  if (unitLength_ != 1) return;
-  Text decoded;
-  for (size_t byte = 0; byte < byteChars_.size(); ++byte) {
-    const char single = static_cast<char>(byte);
-    decoded.clear();
-    Reset();
-    const Converted converted = Convert(std::string_view(&single, 1), decoded);
-    if (converted.Taken == 1) {
-      Finish(decoded);
-      // a byte that stands for no character or for several takes the general way
-      if (decoded.size() != 1) return;
-      byteChars_[byte] = decoded[0];
-    } else if (converted.Incomplete) {
-      return;  // a byte that begins a longer sequence
-    } else {
-      byteChars_[byte] = InvalidByte;
-    }
-  }
-  Reset();
-  singleBytes_ = SingleBytes::Learned;
-}
-
-template <class Take>
-bool Charset::ReadValidPieces(std::string_view bytes, size_t piece, Take&& take) {
-  Text chars;
-  if (IsSingleByte()) {
-    for (size_t at = 0; at < bytes.size(); at += piece) {
-      chars.clear();
-      for (const char byte : bytes.substr(at, piece)) {
-        const char32_t ch = byteChars_[static_cast<unsigned char>(byte)];
-        if (ch == InvalidByte) return false;
-        chars.push_back(ch);
-      }
-      take(std::u32string_view(chars));
-    }
-    return true;
-  }
-  Reset();
-  size_t length = piece;
-  for (size_t at = 0; at < bytes.size();) {
-    const std::string_view rest = bytes.substr(at, length);
-    chars.clear();
-    const Converted converted = Convert(rest, chars);
-    // (a character that the piece ends inside is read again at the front of the next one)
-    const bool more = at + rest.size() < bytes.size();
-    if (converted.Taken < rest.size() && !(converted.Incomplete && more)) {
-      Reset();
-      return false;
-    }
-    if (converted.Taken == 0) {
-      length *= 2;  // (a sequence longer than a piece)
-      continue;
-    }
-    length = piece;
-    at += converted.Taken;
-    if (at == bytes.size()) Finish(chars);
-    take(std::u32string_view(chars));
-  }
-  return true;
-}
-
-std::optional<size_t> Charset::DecodeValidInPieces(
-    std::string_view bytes, size_t most, const std::function<void(std::u32string_view)>& take,
-    size_t piece) {
-  if (!known_) return std::nullopt;
-  size_t count = 0;
-  const bool valid =
-      ReadValidPieces(bytes, piece, [&count](std::u32string_view chars) { count += chars.size(); });
-  if (!valid || count > most) return std::nullopt;
-  ReadValidPieces(bytes, piece, take);
-  return count;
-}
-
-Charset::Step Charset::DecodeFirst(std::string_view bytes, Text& out) {
-  if (bytes.empty()) return {};
-  if (known_ && IsSingleByte()) {
-    const char32_t ch = byteChars_[static_cast<unsigned char>(bytes[0])];
-    if (ch == InvalidByte) return {AppendInvalidUnit(bytes, out), false};
-    out.push_back(ch);
-    return {1, true};
-  }
-  const size_t start = out.size();
-  if (known_) {
-    // The shortest front of the bytes that converts whole into at least one character.
-    const size_t longest = std::min(bytes.size(), MaxSequenceLength);
-    for (size_t length = 1; length <= longest; ++length) {
-      Reset();
-      out.resize(start);
-      const Converted converted = Convert(bytes.substr(0, length), out);
-      if (converted.Taken == length) {
-        Finish(out);
-        if (out.size() > start) return {length, true};
-      } else if (!converted.Incomplete) {
-        break;
-      }
-    }
-    Reset();
-    out.resize(start);
-  }
-  return {AppendInvalidUnit(bytes, out), false};
 }
 
 }  // namespace sorvane

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bytes/charsets.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 namespace {
@@ -35,31 +36,8 @@ constexpr size_t SliceLength = size_t{16} * 1024;
 // The ASCII white space of HTML.
 constexpr const char* Blanks = " \t\n\f\r";
 
-constexpr bool IsSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
 constexpr bool IsAsciiLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-constexpr char Lower(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-std::string Lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& ch : lower) ch = Lower(ch);
-  return lower;
-}
-
-// Whether `text` holds `lowerWord` at `at`, in any case.
-bool HoldsWordAt(std::string_view text, size_t at, std::string_view lowerWord) {
-  if (text.size() - at < lowerWord.size()) return false;
-  for (size_t i = 0; i < lowerWord.size(); ++i) {
-    if (Lower(text[at + i]) != lowerWord[i]) return false;
-  }
-  return true;
 }
 
 // The charset named in a content attribute's value ("text/html; charset=koi8-r"): after the
@@ -77,11 +55,11 @@ std::optional<std::string> CharsetInContent(std::string_view content) {
     }
     if (word == std::string_view::npos) return std::nullopt;
     at = word + 7;
-    while (at < content.size() && IsSpace(content[at])) ++at;
+    while (at < content.size() && IsAsciiWhiteSpace(content[at])) ++at;
     if (at < content.size() && content[at] == '=') break;
   }
   ++at;
-  while (at < content.size() && IsSpace(content[at])) ++at;
+  while (at < content.size() && IsAsciiWhiteSpace(content[at])) ++at;
   if (at == content.size()) return std::nullopt;
   if (content[at] == '"' || content[at] == '\'') {
     const size_t close = content.find(content[at], at + 1);
@@ -89,7 +67,7 @@ std::optional<std::string> CharsetInContent(std::string_view content) {
     return std::string(content.substr(at + 1, close - at - 1));
   }
   size_t end = at;
-  while (end < content.size() && !IsSpace(content[end]) && content[end] != ';') ++end;
+  while (end < content.size() && !IsAsciiWhiteSpace(content[end]) && content[end] != ';') ++end;
   return std::string(content.substr(at, end - at));
 }
 
@@ -127,7 +105,7 @@ class DeclarationScan {
     if (StartsMeta()) return ReadMeta(declared);
     if (StartsTag()) {
       // Another tag: its name, then its attributes, read only to find where it ends.
-      while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '>') ++at_;
+      while (at_ < text_.size() && !IsAsciiWhiteSpace(text_[at_]) && text_[at_] != '>') ++at_;
       Attribute ignored;
       bool ended = false;
       while (!ended && NextAttribute(ignored, ended)) {
@@ -154,7 +132,7 @@ class DeclarationScan {
   bool StartsMeta() const {
     const size_t after = at_ + MetaOpening.size();
     return HoldsWordAt(text_, at_, MetaOpening) && after < text_.size() &&
-           (IsSpace(text_[after]) || text_[after] == '/');
+           (IsAsciiWhiteSpace(text_[after]) || text_[after] == '/');
   }
 
   // Whether a start tag ("<" and a letter) or an end tag ("</" and a letter) begins here.
@@ -191,7 +169,7 @@ class DeclarationScan {
     while (NextAttribute(attribute, ended)) {
       if (!seen.insert(attribute.Name).second) continue;
       if (attribute.Name == "http-equiv") {
-        contentTypePragma = Lowered(attribute.Value) == "content-type";
+        contentTypePragma = AsciiLowered(attribute.Value) == "content-type";
       } else if (attribute.Name == "content") {
         fromContent = CharsetInContent(attribute.Value);
       } else if (attribute.Name == "charset") {
@@ -219,7 +197,7 @@ class DeclarationScan {
   // The next attribute of the tag being read. False at its ">" (`ended` becomes true, the
   // ">" is passed) and at the end of the window (`ended` stays false).
   bool NextAttribute(Attribute& attribute, bool& ended) {
-    while (at_ < text_.size() && (IsSpace(text_[at_]) || text_[at_] == '/')) ++at_;
+    while (at_ < text_.size() && (IsAsciiWhiteSpace(text_[at_]) || text_[at_] == '/')) ++at_;
     if (at_ == text_.size()) return false;
     if (text_[at_] == '>') {
       ++at_;
@@ -228,16 +206,16 @@ class DeclarationScan {
     }
     attribute = {};
     // The name runs to "=", a blank, "/" or ">"; an "=" that comes first belongs to it.
-    attribute.Name += Lower(text_[at_++]);
-    while (at_ < text_.size() && text_[at_] != '=' && !IsSpace(text_[at_]) && text_[at_] != '/' &&
-           text_[at_] != '>') {
-      attribute.Name += Lower(text_[at_++]);
+    attribute.Name += AsciiLower(text_[at_++]);
+    while (at_ < text_.size() && text_[at_] != '=' && !IsAsciiWhiteSpace(text_[at_]) &&
+           text_[at_] != '/' && text_[at_] != '>') {
+      attribute.Name += AsciiLower(text_[at_++]);
     }
-    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+    while (at_ < text_.size() && IsAsciiWhiteSpace(text_[at_])) ++at_;
     if (at_ == text_.size()) return false;
     if (text_[at_] != '=') return true;  // no value
     ++at_;
-    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+    while (at_ < text_.size() && IsAsciiWhiteSpace(text_[at_])) ++at_;
     if (at_ == text_.size()) return false;
     const char first = text_[at_];
     if (first == '"' || first == '\'') {
@@ -251,7 +229,7 @@ class DeclarationScan {
       return true;
     }
     const size_t start = at_;
-    while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '>') ++at_;
+    while (at_ < text_.size() && !IsAsciiWhiteSpace(text_[at_]) && text_[at_] != '>') ++at_;
     attribute.Value = text_.substr(start, at_ - start);
     return true;
   }

@@ -4,19 +4,13 @@
 
 #include <sys/stat.h>
 
+#include "text/ascii.h"
+
 namespace sorvane {
 namespace {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 constexpr unsigned KeptByteBase = 0xDC00;
-
-// The length of the UTF-8 sequence that `lead` begins, or 0 when no sequence begins with it.
-size_t SequenceLength(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
 
 }  // namespace
 
@@ -31,7 +25,7 @@ Text FileNameFromBytes(std::string_view bytes) {
       ++i;
       continue;
     }
-    const size_t length = SequenceLength(lead);
+    const size_t length = Utf8SequenceLength(lead);
     if (length == 0 || bytes.size() - i < length || !IsValidUtf8(bytes.substr(i, length))) {
       name.push_back(KeptByteBase + lead);
       ++i;

@@ -27,6 +27,9 @@ inline std::string AsciiLowered(std::string_view text) {
 constexpr bool IsAsciiWhiteSpace(char32_t ch) {
   return ch == U' ' || ch == U'\t' || ch == U'\n' || ch == U'\f' || ch == U'\r';
 }
+constexpr bool IsAsciiWhiteSpace(char ch) {
+  return IsAsciiWhiteSpace(static_cast<char32_t>(static_cast<unsigned char>(ch)));
+}
 
 // Whether `text` holds `lowerWord` (ASCII, lower case) at `at`, in any case. `text` is any
 // sequence of characters with size() and operator[] (a string, a view, held characters).

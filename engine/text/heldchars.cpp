@@ -103,11 +103,15 @@ void HeldChars::Widen() {
   chars_.resize(bytes_.size());
   for (size_t i = 0; i < bytes_.size(); ++i) chars_[i] = static_cast<unsigned char>(bytes_[i]);
   for (const CharsView::Apart& apart : apart_) chars_[apart.at - erased_] = apart.ch;
+  DropBytes();
+  narrowAt_ = std::max(many_, 2 * chars_.size());
+}
+
+void HeldChars::DropBytes() {
   std::string().swap(bytes_);
   std::vector<CharsView::Apart>().swap(apart_);
   erased_ = 0;
   narrow_ = false;
-  narrowAt_ = std::max(many_, 2 * chars_.size());
 }
 
 size_t HeldChars::Find(char32_t ch, size_t from, size_t to) const {
@@ -116,10 +120,7 @@ size_t HeldChars::Find(char32_t ch, size_t from, size_t to) const {
 
 void HeldChars::clear() {
   Text().swap(chars_);
-  std::string().swap(bytes_);
-  std::vector<CharsView::Apart>().swap(apart_);
-  erased_ = 0;
-  narrow_ = false;
+  DropBytes();
   narrowAt_ = many_;
 }
 

@@ -132,6 +132,9 @@ class HeldChars {
 
  private:
   void Widen();
+  // Lets go of the form a byte each (its bytes, the characters standing apart) and holds the
+  // characters as they are from now on.
+  void DropBytes();
   // Whether `apart` characters standing apart among `count` are few enough.
   static bool FewApart(std::size_t apart, std::size_t count) { return apart <= count / 16; }
 

@@ -1,32 +1,17 @@
 // The character model: Windows-1252 for codes 0 to 255 and the code-page rules (code to
-// character, digits, capitals, case, scalar values), which live here and nowhere else; UTF-8
-// decoding and encoding; the line-break conversion at the platform boundary.
+// character, digits, capitals, case, scalar values), which live here and nowhere else; the
+// line-break conversion at the platform boundary. UTF-8 is read and written in utf8.cpp, text
+// searched in find.cpp.
 #include "text/text.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <string>
+
+#include "text/codepage.h"
 
 namespace sorvane {
 namespace {
-
-// Codes 128 to 159 of Windows-1252. The five unassigned codes stand for the C1 controls of the
-// same number, so every code keeps a character of its own and round-trips.
-constexpr std::array<char32_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr int CodePageSize = 256;
-
-// AnsiChar, also for constant expressions.
-constexpr char32_t CharacterOfCode(int code) {
-  if (code >= 128 && code < 160) return HighControls[static_cast<size_t>(code - 128)];
-  return static_cast<char32_t>(code & 0xFF);
-}
 
 // The code of the small letter of the capital with ANSI code `code`, or -1 where there is none.
 constexpr int SmallLetterCode(int code) {
@@ -70,79 +55,6 @@ Text MapCodePage(std::u32string_view text, const std::array<char32_t, CodePageSi
     if (const int code = AnsiCode(ch); code >= 0) ch = mapping[static_cast<size_t>(code)];
   }
   return out;
-}
-
-// The length of the sequence that the byte `lead` begins, as its high bits give it: 1 for a byte
-// that begins none.
-constexpr size_t LeadSequenceLength(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-// Bytes looked at together by the decoder's fast path.
-constexpr size_t AsciiWord = sizeof(std::uint64_t);
-
-// How many of the AsciiWord bytes at `word` are ASCII before the first that is not.
-size_t LeadingAscii(const char* word) {
-  std::uint64_t value = 0;
-  std::memcpy(&value, word, sizeof value);
-  const std::uint64_t high = value & 0x8080808080808080U;
-  if (high == 0) return AsciiWord;
-  const int zeros =
-      std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
-  return static_cast<size_t>(zeros) / 8;
-}
-
-// Plain ASCII is widened this many bytes at a time, in a loop of fixed length that the compiler
-// turns into vector instructions.
-constexpr size_t AsciiBlock = 4 * AsciiWord;
-
-bool IsAsciiBlock(const char* block) {
-  std::uint64_t any = 0;
-  for (size_t k = 0; k < AsciiBlock; k += AsciiWord) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, block + k, sizeof value);
-    any |= value;
-  }
-  return (any & 0x8080808080808080U) == 0;
-}
-
-// Utf8SequenceAt for a lead byte of 0x80 or above.
-size_t MultiByteSequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
-  const auto b0 = static_cast<unsigned char>(bytes[i]);
-  size_t length = 0;
-  char32_t min = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, min = 0x80, cp = b0 & 0x1Fu;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, min = 0x800, cp = b0 & 0x0Fu;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, min = 0x10000, cp = b0 & 0x07u;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - i < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(bytes[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  if (cp < min || !IsScalarValue(cp)) return 0;
-  ch = cp;
-  return length;
-}
-
-// The sequence of well-formed UTF-8 that begins at `bytes[i]`: its length, with its character
-// in `ch`; 0 when the bytes there form none (a stray or cut-short sequence, an overlong form, a
-// surrogate, a number above U+10FFFF). A byte below 0x80 is its own character, at once.
-inline size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& ch) {
-  const auto b0 = static_cast<unsigned char>(bytes[i]);
-  if (b0 >= 0x80) return MultiByteSequenceAt(bytes, i, ch);
-  ch = b0;
-  return 1;
 }
 
 }  // namespace
@@ -198,182 +110,6 @@ Text InUpperCase(std::u32string_view text) {
   return MapCodePage(text, Cases.upper);
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  char32_t ch = 0;
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = Utf8SequenceAt(bytes, i, ch);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-size_t DecodeUtf8Piece(std::string_view bytes, bool more, Text& out) {
-  const size_t start = out.size();
-  out.resize(start + bytes.size());
-  size_t written = 0;
-  const size_t read = DecodeUtf8Into(bytes, more, out.data() + start, written);
-  out.resize(start + written);
-  return read;
-}
-
-size_t DecodeUtf8Into(std::string_view bytes, bool more, char32_t* out, size_t& written) {
-  // Never more characters than bytes: `next` stays at or before the place of byte `i`.
-  char32_t* next = out;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    // Most text is ASCII: a run of it is copied a word at a time, up to the first byte that is
-    // not ASCII.
-    while (bytes.size() - i >= AsciiBlock && IsAsciiBlock(bytes.data() + i)) {
-      for (size_t k = 0; k < AsciiBlock; ++k) next[k] = static_cast<unsigned char>(bytes[i + k]);
-      next += AsciiBlock;
-      i += AsciiBlock;
-    }
-    if (i == bytes.size()) break;
-    if (bytes.size() - i >= AsciiWord) {
-      const size_t ascii = LeadingAscii(bytes.data() + i);
-      for (size_t k = 0; k < AsciiWord; ++k) next[k] = static_cast<unsigned char>(bytes[i + k]);
-      next += ascii;
-      i += ascii;
-      if (ascii == AsciiWord) continue;
-    }
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    // A byte that begins no well-formed sequence whatever follows it (a continuation byte, the
-    // lead of an overlong form or of a number above U+10FFFF) is its Windows-1252 character.
-    if (byte < 0xC2 || byte > 0xF4) {
-      *next++ = CharacterOfCode(byte);
-      ++i;
-      continue;
-    }
-    // The two-byte sequences of the accented Latin letters, read without a call.
-    if (byte < 0xE0 && bytes.size() - i >= 2) {
-      const auto second = static_cast<unsigned char>(bytes[i + 1]);
-      if ((second & 0xC0) == 0x80) {
-        *next++ = static_cast<char32_t>(((byte & 0x1Fu) << 6) | (second & 0x3Fu));
-        i += 2;
-        continue;
-      }
-    }
-    const size_t length = Utf8SequenceAt(bytes, i, *next);
-    if (length != 0) {
-      i += length;
-      ++next;
-      continue;
-    }
-    // A sequence cut off by the end of the piece may go on in the next one.
-    if (more && LeadSequenceLength(byte) > bytes.size() - i) break;
-    *next++ = CharacterOfCode(byte);
-    ++i;
-  }
-  written = static_cast<size_t>(next - out);
-  return i;
-}
-
-Text DecodeUtf8(std::string_view bytes) {
-  Text text;
-  DecodeUtf8Piece(bytes, false, text);
-  return text;
-}
-
-Text DecodeBytes(std::string_view bytes) {
-  // A byte-order mark says UTF-8 and is never part of the text.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return DecodeUtf8(bytes);
-}
-
-namespace {
-
-// Characters looked at together by the encoder's fast path.
-constexpr size_t EncodeBlock = 16;
-
-// Whether the block of EncodeBlock characters at `block` is ASCII without a CR: its bytes are
-// then its codes. Written without early exits, so that the compiler checks it in vector
-// registers.
-bool IsPlainAsciiBlock(const char32_t* block) {
-  char32_t any = 0;
-  bool cr = false;
-  for (size_t k = 0; k < EncodeBlock; ++k) {
-    any |= block[k];
-    cr |= block[k] == Cr;
-  }
-  return any < 0x80 && !cr;
-}
-
-// The bytes UTF-8 takes for `text`; with `lfBreaks` every CR LF pair counts as a single LF.
-// Most text is ASCII: whole blocks of it are counted without a test per character.
-size_t Utf8Length(std::u32string_view text, bool lfBreaks) {
-  const size_t n = text.size();
-  size_t size = 0;
-  for (size_t i = 0; i < n;) {
-    if (n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i)) {
-      size += EncodeBlock;
-      i += EncodeBlock;
-      continue;
-    }
-    for (const size_t end = std::min(n, i + EncodeBlock); i < end; ++i) {
-      const char32_t ch = text[i];
-      if (ch < 0x80) {
-        size += lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf ? 0u : 1u;
-      } else {
-        size += ch < 0x800 ? 2u : ch < 0x10000 || !IsScalarValue(ch) ? 3u : 4u;
-      }
-    }
-  }
-  return size;
-}
-
-std::string Encode(std::u32string_view text, bool lfBreaks) {
-  std::string bytes(Utf8Length(text, lfBreaks), '\0');
-  EncodeUtf8Into(text, lfBreaks, bytes.data());
-  return bytes;
-}
-
-}  // namespace
-
-size_t EncodeUtf8Into(std::u32string_view text, bool lfBreaks, char* bytes) {
-  const size_t n = text.size();
-  char* out = bytes;
-  for (size_t i = 0; i < n;) {
-    if (n - i >= EncodeBlock && IsPlainAsciiBlock(text.data() + i)) {
-      for (size_t k = 0; k < EncodeBlock; ++k) out[k] = static_cast<char>(text[i + k]);
-      out += EncodeBlock;
-      i += EncodeBlock;
-      continue;
-    }
-    for (const size_t end = std::min(n, i + EncodeBlock); i < end; ++i) {
-      char32_t ch = text[i];
-      if (ch < 0x80) {
-        if (lfBreaks && ch == Cr && i + 1 < n && text[i + 1] == Lf) continue;
-        *out++ = static_cast<char>(ch);
-        continue;
-      }
-      if (!IsScalarValue(ch)) ch = 0xFFFD;
-      if (ch < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (ch >> 6));
-        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-      } else if (ch < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (ch >> 12));
-        *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-      } else {
-        *out++ = static_cast<char>(0xF0 | (ch >> 18));
-        *out++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-      }
-    }
-  }
-  return static_cast<size_t>(out - bytes);
-}
-
-std::string EncodeUtf8(const Text& text) {
-  return Encode(text, false);
-}
-
-std::string EncodeUtf8WithLfBreaks(std::u32string_view text) {
-  return Encode(text, true);
-}
-
 Text CrLfToLf(const Text& text) {
   Text out(text.size(), U'\0');
   char32_t* next = out.data();
@@ -403,65 +139,6 @@ Text LfToCrLf(const Text& text) {
 Text DecimalText(long long value) {
   const std::string digits = std::to_string(value);
   return Text(digits.begin(), digits.end());
-}
-
-size_t FindCharacter(std::u32string_view text, char32_t ch, size_t from) {
-  // The C library's memchr, which looks at many bytes at a time, finds the bytes that hold the
-  // low eight bits of a character; a hit in that place of a character equal to `ch` is the one.
-  constexpr size_t Width = sizeof(char32_t);
-  constexpr size_t LowByte = std::endian::native == std::endian::little ? 0 : Width - 1;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t end = text.size() * Width;
-  const int low = static_cast<int>(ch & 0xFF);
-  for (size_t at = from * Width + LowByte; at < end;) {
-    const void* hit = std::memchr(bytes + at, low, end - at);
-    if (hit == nullptr) break;
-    const auto byte = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
-    if (byte % Width == LowByte && text[byte / Width] == ch) return byte / Width;
-    at = byte + 1;
-  }
-  return Text::npos;
-}
-
-namespace {
-
-// The first character at or after `from` for which `wanted` holds, or npos. Blocks of characters
-// are first tested with `maybe`, which holds for every wanted character and perhaps a few more:
-// written without an early exit, the compiler tests a block in vector registers.
-template <typename View, typename Maybe, typename Wanted>
-size_t FindFirst(View text, size_t from, Maybe maybe, Wanted wanted) {
-  constexpr size_t Block = 16;
-  size_t i = from;
-  for (; i < text.size() && text.size() - i >= Block; i += Block) {
-    std::uint32_t any = 0;
-    for (size_t k = 0; k < Block; ++k) any |= static_cast<std::uint32_t>(maybe(text[i + k]));
-    if (any == 0) continue;
-    for (size_t k = 0; k < Block; ++k) {
-      if (wanted(text[i + k])) return i + k;
-    }
-  }
-  for (; i < text.size(); ++i) {
-    if (wanted(text[i])) return i;
-  }
-  return Text::npos;
-}
-
-}  // namespace
-
-size_t FindLineBreakCharacter(std::u32string_view text, size_t from) {
-  // LF to CR: LF, VT, FF and CR, tested as one range.
-  return FindFirst(
-      text, from, [](char32_t each) { return each - Lf <= Cr - Lf; },
-      [](char32_t each) { return each == Cr || each == Lf; });
-}
-
-size_t FindLineBreakByte(std::string_view bytes, size_t from) {
-  return FindFirst(
-      bytes, from,
-      [](char each) {
-        return static_cast<unsigned char>(static_cast<unsigned char>(each) - 10u) <= 3u;
-      },
-      [](char each) { return each == '\r' || each == '\n'; });
 }
 
 }  // namespace sorvane

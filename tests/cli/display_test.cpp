@@ -128,7 +128,7 @@ const DisplayRow Rows[] = {
      {},
      {},
      1,
-     "sorvane: the clipboard server runs under X11 only\n",
+     "Sorvane: the clipboard server runs under X11 only\n",
      nullptr},
     {"ServerWithoutXServer",
      DisplayUse::ClipboardServer,

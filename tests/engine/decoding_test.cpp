@@ -187,6 +187,9 @@ TEST(Decoding, CharactersCutBetweenPieces) {
   Check({
       {"Utf8FourBytes", "a\xF0\x9F\x98\x80z", Plain, U"a\U0001F600z"},
       {"Utf8CutShortAtTheEnd", "a\xF0\x9F\x98", Plain, U"a\u00F0\u0178\u02DC"},
+      // bytes that lead no sequence, and a lead whose sequence would lie beyond U+10FFFF
+      {"Utf8LeadsOfNoSequence", "a\xC0\xAF\xF5\x80\x80\x80\xF4\x90\x80\x80z", Plain,
+       U"a\u00C0\u00AF\u00F5\u20AC\u20AC\u20AC\u00F4\u0090\u20AC\u20ACz"},
       {"Utf16LeSurrogatePair",
        WithMark(utf16LeMark, std::string("\x3D\xD8\x00\xDE"
                                          "A\0",

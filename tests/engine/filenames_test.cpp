@@ -20,6 +20,7 @@ const NameRow NameRows[] = {
     {"OverlongSlash", "\xC0\xAF", U"\uFFFD\uFFFD"},
     {"Utf16Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
     {"BeyondUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"LeadBeyondUnicode", "\xF5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"ByteOrderMarkKept", "\xEF\xBB\xBFx", U"\uFEFFx"},
     {"Empty", "", U""},
 };

@@ -54,6 +54,7 @@ TEST(Text, InvalidUtf8IsDecodedAsWindows1252) {
   EXPECT_EQ(DecodeBytes("\xE0\x83\xA9"), U"àƒ©");       // overlong three-byte form
   EXPECT_EQ(DecodeBytes("\xF0\x80\x80\xAF"), U"ð€€¯");  // overlong four-byte form
   EXPECT_EQ(DecodeBytes("\xED\xA0\x80"), U"í\u00A0€");  // encoded surrogate
+  EXPECT_EQ(DecodeBytes("\xF5\x80\x80\x80"), U"õ€€€");  // a lead beyond U+10FFFF
   EXPECT_EQ(DecodeBytes("\xE2\x82"), U"â‚");            // cut short
 }
 

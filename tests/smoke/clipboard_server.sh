@@ -59,7 +59,7 @@ QT_QPA_PLATFORM=offscreen timeout 10 "$BINARY" --serve-clipboard <"$WORK/text" \
   >/dev/null 2>"$WORK/offscreen.err" || status=$?
 [ "$status" -ne 124 ] || Fail "a server outside X11 did not end"
 [ "$status" -ne 0 ] || Fail "a server outside X11 reported success"
-grep -qxF "sorvane: the clipboard server runs under X11 only" "$WORK/offscreen.err" ||
+grep -qxF "Sorvane: the clipboard server runs under X11 only" "$WORK/offscreen.err" ||
   Fail "a server outside X11 gave no reason: $(cat "$WORK/offscreen.err")"
 
 echo "clipboard server: all checks passed"
