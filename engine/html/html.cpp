@@ -1,8 +1,8 @@
-// The HTML scanner: cuts the page into lines, renders each tag, replaces character references
-// and joins the lines into the result. Every step builds its output as it goes and never looks
-// at text that a replacement brought in, so the work grows with the length of the page. The page
-// comes in pieces and each line is scanned as it comes; what waits for something later (a line's
-// result for its end, a tag for its ">") is held in as few bytes as it can be.
+// The HTML scanner: cuts the page into lines, renders each tag, has the character references
+// replaced (references.h) and joins the lines into the result. Every step builds its output as it
+// goes and never looks at text that a replacement brought in, so the work grows with the length of
+// the page. The page comes in pieces and each line is scanned as it comes; what waits for something
+// later (a line's result for its end, a tag for its ">") is held in as few bytes as it can be.
 #include "html/html.h"
 
 #include <algorithm>
@@ -16,10 +16,6 @@
 namespace sorvane {
 namespace {
 
-// The most characters between "&#" and ";" that the numeric pass reads.
-constexpr size_t MaxNumericReferenceDigits = 3;
-// The longest name between "&" and ";" that is looked up.
-constexpr size_t MaxReferenceNameLength = 10;
 // How much result is gathered before it is handed on: a few pages of text, few enough calls.
 constexpr size_t HandOnSize = size_t{16} * 1024;
 
@@ -34,59 +30,6 @@ constexpr size_t KeptCapacity = size_t{64} * 1024;
 constexpr size_t npos = std::u32string_view::npos;
 
 using View = std::u32string_view;
-
-bool IsHexMark(char32_t ch) {
-  return ch == U'x' || ch == U'X';
-}
-
-// The number written in a short numeric reference: blanks are passed over, a sign may lead,
-// "x" makes it hexadecimal, and reading stops at the first character that cannot go on;
-// no digit at all gives 0.
-long long ShortReferenceNumber(View digits) {
-  long long number = 0;
-  int base = 10;
-  bool negative = false;
-  bool started = false;  // a sign, an "x" or a digit has been read
-  for (char32_t ch : digits) {
-    if (ch == Blank) continue;
-    if (!started && (ch == U'-' || ch == U'+')) {
-      negative = ch == U'-';
-    } else if (!started && base == 10 && IsHexMark(ch)) {
-      base = 16;
-    } else if (const int value = DigitValue(ch, base); value >= 0) {
-      number = number * base + value;
-    } else {
-      break;
-    }
-    started = true;
-  }
-  return negative ? -number : number;
-}
-
-// A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
-long long NumberName(View name) {
-  if (name.size() < 2 || name[0] != U'#') return -1;
-  const bool hex = IsHexMark(name[1]);
-  const int base = hex ? 16 : 10;
-  const size_t first = hex ? 2 : 1;
-  if (first == name.size()) return -1;
-  long long number = 0;
-  for (size_t i = first; i < name.size(); ++i) {
-    const int value = DigitValue(name[i], base);
-    if (value < 0) return -1;
-    number = number * base + value;
-  }
-  return number;
-}
-
-// The character that a numeric reference's body gives, appended to `out`, when its number names
-// one.
-bool AppendNumericReplacement(View digits, Text& out) {
-  const long long code = ShortReferenceNumber(digits);
-  if (!IsScalarValue(code)) return false;
-  out += CharacterWithCode(code);
-  return true;
-}
 
 // Empties `buffer`, keeping its room unless a huge line made it huge.
 void Empty(Text& buffer) {
@@ -112,75 +55,6 @@ void TakeRepeated(char32_t ch, size_t count, const Take& take) {
 }
 
 }  // namespace
-
-// ---- References
-
-template <typename Replace, typename Out>
-void HtmlPass::References::Take(View text, const Replace& replace, const Out& out) {
-  if (waiting_.empty()) {
-    const size_t rest = Decide(text, false, replace, out);
-    if (rest < text.size()) waiting_.assign(text.substr(rest));
-    return;
-  }
-  // Enough of the text is joined to what waits to decide on all of it; the rest is read where
-  // it stands.
-  const size_t waited = waiting_.size();
-  const size_t joined = std::min(text.size(), opener_.size() + maxLength_ + 1);
-  waiting_.append(text.substr(0, joined));
-  const size_t rest = Decide(waiting_, false, replace, out);
-  if (joined < text.size() && rest >= waited) {
-    waiting_.clear();
-    text.remove_prefix(rest - waited);
-    const size_t restOfText = Decide(text, false, replace, out);
-    if (restOfText < text.size()) waiting_.assign(text.substr(restOfText));
-    return;
-  }
-  waiting_.erase(0, rest);
-}
-
-template <typename Replace, typename Out>
-void HtmlPass::References::EndLine(const Replace& replace, const Out& out) {
-  if (waiting_.empty()) return;
-  Decide(waiting_, true, replace, out);
-  waiting_.clear();
-}
-
-// Hands on `text` with its references replaced, up to the first opener that cannot be decided
-// before more of the line has come; returns where that opener is (the text's size when there is
-// none). `replace` appends to its text what takes the place of a reference with a given body and
-// returns true, or returns false to leave the reference. A reference left, or one whose ";" lies
-// further than `maxLength_` characters behind the opener or does not come at all, stays as it is
-// and the search goes on just after its "&". Text that a replacement brings in is not searched
-// again.
-template <typename Replace, typename Out>
-size_t HtmlPass::References::Decide(View text, bool lineEnd, const Replace& replace,
-                                    const Out& out) {
-  size_t at = 0;    // handed on up to here
-  size_t from = 0;  // the search for an opener goes on here
-  for (size_t amp = FindCharacter(text, opener_[0], from); amp != npos;
-       amp = FindCharacter(text, opener_[0], from)) {
-    const size_t body = amp + opener_.size();
-    const size_t bodyEnd = body + maxLength_ + 1;  // (the ";" lies before this)
-    if (!lineEnd && bodyEnd > text.size()) {
-      out(text.substr(at, amp - at));
-      return amp;
-    }
-    from = amp + 1;
-    if (text.substr(amp, opener_.size()) != opener_) continue;
-    const size_t semicolon =
-        FindCharacter(text.substr(0, std::min(bodyEnd, text.size())), U';', body);
-    if (semicolon == npos) continue;
-    replaced_.clear();
-    if (!replace(text.substr(body, semicolon - body), replaced_)) continue;
-    out(text.substr(at, amp - at));
-    out(replaced_);
-    at = from = semicolon + 1;
-  }
-  out(text.substr(at));
-  return text.size();
-}
-
-// ---- The pass
 
 HtmlPass::HtmlPass(bool tagsShown, const CharacterNameTable& table, TextSink& next)
     : tagsShown_(tagsShown),
@@ -419,7 +293,9 @@ void HtmlPass::TakeScanned(View text) {
 // Replaces the references of the text gathered: numeric ones first (an "&" that one gives can
 // begin a named reference), then named ones. `lineEnd`: the line ends behind it.
 void HtmlPass::ReplaceReferences(bool lineEnd) {
-  const auto named = [this](View name, Text& out) { return AppendNamedReplacement(name, out); };
+  const auto named = [this](View name, Text& out) {
+    return AppendNamedReplacement(table_, tagsShown_, name, out);
+  };
   const auto held = [this](View replaced) { Hold(replaced); };
   const auto numbered = [&](View text) { named_.Take(text, named, held); };
   if (!numeric_.Waiting() && !named_.Waiting() && FindCharacter(scanned_, U'&', 0) == npos) {
@@ -471,23 +347,6 @@ void HtmlPass::EndLine() {
   separatorBlank_ = true;
   state_.TableJustStarted = false;
   if (out_.size() >= HandOnSize) Flush();
-}
-
-// The table's value; else the character that a numeric name gives; else a no-break space, or a
-// readable marker when tags are shown.
-bool HtmlPass::AppendNamedReplacement(View name, Text& out) const {
-  if (const Text* value = FindCharacterName(table_, name)) {
-    out += *value;
-  } else if (const long long code = NumberName(name); IsScalarValue(code)) {
-    out += CharacterWithCode(code);
-  } else if (tagsShown_) {
-    out += U"{SIGN: ";
-    out += name;
-    out += U"}";
-  } else {
-    out += AnsiChar(160);
-  }
-  return true;
 }
 
 // Adds `text` to the result. The result ends without its last CR and the blanks before that,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "html/charnames.h"
+#include "html/references.h"
 #include "html/tags.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
@@ -27,29 +28,6 @@ class HtmlPass final : public TextSink {
   void Finish() override;
 
  private:
-  // Replaces the references of a line that comes in pieces: an opener, a body of a few
-  // characters and a ";". A reference is decided once the characters that can hold its ";" have
-  // come or the line has ended, so only those wait.
-  class References {
-   public:
-    References(std::u32string_view opener, size_t maxLength)
-        : opener_(opener), maxLength_(maxLength) {}
-    template <typename Replace, typename Out>
-    void Take(std::u32string_view text, const Replace& replace, const Out& out);
-    template <typename Replace, typename Out>
-    void EndLine(const Replace& replace, const Out& out);
-    bool Waiting() const { return !waiting_.empty(); }
-
-   private:
-    template <typename Replace, typename Out>
-    size_t Decide(std::u32string_view text, bool lineEnd, const Replace& replace, const Out& out);
-
-    std::u32string_view opener_;
-    size_t maxLength_;
-    Text waiting_;   // from the first "&" not yet decided on
-    Text replaced_;  // what takes the place of a reference
-  };
-
   void TakeSource(std::u32string_view text);
   void BeginSourceLine();
   void EndSourceLine(bool last);
@@ -66,7 +44,6 @@ class HtmlPass final : public TextSink {
   void Hold(std::u32string_view text);
   void LetLineGoOn();
   void EndLine();
-  bool AppendNamedReplacement(std::u32string_view name, Text& out) const;
   void Emit(std::u32string_view text);
   void ReleaseHeldBlanks();
   void Flush();
@@ -94,8 +71,8 @@ class HtmlPass final : public TextSink {
   bool skipBlanks_ = false;  // blanks after a tag that indents are dropped
   RenderedTag rendered_;
   Text scanned_;  // the line scanned, its references not yet replaced
-  References numeric_;
-  References named_;
+  ReferenceScanner numeric_;
+  ReferenceScanner named_;
   HeldText line_;              // what the line gives, until its fate is known
   bool lineGoesOn_ = false;    // then it goes on as it comes
   bool lineGaveText_ = false;  // and has given some
