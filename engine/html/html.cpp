@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "hexcodes/hexcodes.h"
@@ -19,7 +18,7 @@ namespace {
 // How much result is gathered before it is handed on: a few pages of text, few enough calls.
 constexpr size_t HandOnSize = size_t{16} * 1024;
 
-// A tag this long is held a byte a character when it can be (FitsInBytes).
+// A tag this long is held in about a byte a character when it can be.
 constexpr size_t NarrowTagLength = size_t{64} * 1024;
 // A part of a tag is handed on in pieces of this many characters.
 constexpr size_t PartPieceLength = 4096;
@@ -60,6 +59,7 @@ HtmlPass::HtmlPass(bool tagsShown, const CharacterNameTable& table, TextSink& ne
     : tagsShown_(tagsShown),
       table_(table),
       next_(next),
+      tag_(NarrowTagLength),
       numeric_(U"&#", MaxNumericReferenceDigits),
       named_(U"&", MaxReferenceNameLength) {}
 
@@ -133,14 +133,8 @@ void HtmlPass::EndSourceLine(bool last) {
     // No tag follows, so the line's fate is known.
     if (!state_.InScript) LetLineGoOn();
     TakeScanned(U"<");
-    if (narrowTag_.empty()) {
-      TakeScanned(tag_);
-    } else {
-      TakeTagPart(std::u8string_view(narrowTag_), false);
-    }
-    Empty(tag_);
-    std::u8string().swap(narrowTag_);
-    wideTag_ = false;
+    TakeTagChars(tag_.View(), CharCase::AsTheyAre);
+    tag_.clear();
   }
   EndLine();
 }
@@ -194,68 +188,32 @@ void HtmlPass::TakeContent(View text) {
   }
 }
 
-// Adds to the tag held. A long one whose characters all lie below 256 is held a byte each.
+// Adds to the tag held: a long one whose characters nearly all lie below 256 is held in about a
+// byte each.
 void HtmlPass::AppendToTag(View text) {
-  if (!narrowTag_.empty()) {
-    if (FitsInBytes(text)) {
-      for (const char32_t ch : text) narrowTag_.push_back(static_cast<char8_t>(ch));
-      return;
-    }
-    tag_.assign(narrowTag_.begin(), narrowTag_.end());
-    std::u8string().swap(narrowTag_);
-    wideTag_ = true;
-  }
-  tag_ += text;
-  if (!wideTag_ && tag_.size() >= NarrowTagLength) {
-    if (FitsInBytes(tag_)) {
-      narrowTag_.assign(tag_.begin(), tag_.end());
-      Text().swap(tag_);
-    } else {
-      wideTag_ = true;
-    }
-  }
+  tag_.append(text);
+  tag_.Compact();
 }
 
 // Renders the tag held, once its ">" has come.
 void HtmlPass::RenderHeldTag() {
-  if (narrowTag_.empty()) {
-    RenderTagText(View(tag_));
-  } else {
-    // in lower case in place; a character below 256 has its small letter there too
-    char32_t piece[PartPieceLength];
-    for (size_t at = 0; at < narrowTag_.size(); at += PartPieceLength) {
-      const size_t n = std::min(PartPieceLength, narrowTag_.size() - at);
-      std::copy_n(narrowTag_.begin() + static_cast<std::ptrdiff_t>(at), n, piece);
-      const Text lower = InLowerCase(View(piece, n));
-      for (size_t k = 0; k < n; ++k) narrowTag_[at + k] = static_cast<char8_t>(lower[k]);
-    }
-    RenderTagText(std::u8string_view(narrowTag_));
-    std::u8string().swap(narrowTag_);
-  }
-  Empty(tag_);
-  wideTag_ = false;
+  RenderTagText(tag_.View());
+  tag_.clear();
 }
 
-// Renders a tag, its text read in lower case. A tag that indents has the blanks after it on its
-// line replaced by tabs to the list level.
-template <typename Tag>
-void HtmlPass::RenderTagText(Tag tag) {
-  if constexpr (std::is_same_v<Tag, View>) {
-    if (!IsInLowerCase(tag)) {
-      lowered_ = InLowerCase(tag);
-      tag = lowered_;
-    }
-  }
+// Renders a tag. A tag that indents has the blanks after it on its line replaced by tabs to the
+// list level.
+void HtmlPass::RenderTagText(const CharsView& tag) {
   RenderTag(tag, state_, tagsShown_, rendered_);
   const View replacement = rendered_.Replacement;
   if (rendered_.PartAt == npos) {
     TakeScanned(replacement);
   } else {
     TakeScanned(replacement.substr(0, rendered_.PartAt));
-    TakeTagPart(tag.substr(rendered_.PartBegin, rendered_.PartLength), rendered_.PartInUpperCase);
+    TakeTagChars(tag.substr(rendered_.PartBegin, rendered_.PartLength),
+                 rendered_.PartInUpperCase ? CharCase::Upper : CharCase::Lower);
     TakeScanned(replacement.substr(rendered_.PartAt));
   }
-  Empty(lowered_);
   Empty(rendered_.Replacement);
   if (rendered_.Indent) {
     skipBlanks_ = true;
@@ -265,20 +223,18 @@ void HtmlPass::RenderTagText(Tag tag) {
   if (rendered_.EndsLine) separatorBlank_ = false;
 }
 
-// A part of the tag text that its replacement shows, a few thousand characters at a time.
-template <typename Tag>
-void HtmlPass::TakeTagPart(Tag part, bool inUpperCase) {
-  if constexpr (std::is_same_v<Tag, View>) {
-    if (!inUpperCase) {
-      TakeScanned(part);
-      return;
+// Characters of a tag text, a few thousand at a time.
+void HtmlPass::TakeTagChars(const CharsView& chars, CharCase shown) {
+  for (size_t at = 0; at < chars.size(); at += PartPieceLength) {
+    tagChars_.clear();
+    chars.AppendTo(tagChars_, at, std::min(PartPieceLength, chars.size() - at));
+    if (shown == CharCase::Upper) {
+      TakeScanned(InUpperCase(tagChars_));
+    } else if (shown == CharCase::Lower && !IsInLowerCase(tagChars_)) {
+      TakeScanned(InLowerCase(tagChars_));
+    } else {
+      TakeScanned(tagChars_);
     }
-  }
-  char32_t piece[PartPieceLength];
-  for (size_t at = 0; at < part.size(); at += PartPieceLength) {
-    const size_t n = std::min(PartPieceLength, part.size() - at);
-    std::copy_n(part.begin() + static_cast<std::ptrdiff_t>(at), n, piece);
-    TakeScanned(inUpperCase ? View(InUpperCase(View(piece, n))) : View(piece, n));
   }
 }
 

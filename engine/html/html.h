@@ -10,6 +10,7 @@
 #include "html/tags.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
+#include "text/heldchars.h"
 #include "text/heldtext.h"
 #include "text/text.h"
 
@@ -35,10 +36,9 @@ class HtmlPass final : public TextSink {
   void TakeContent(std::u32string_view text);
   void AppendToTag(std::u32string_view text);
   void RenderHeldTag();
-  template <typename Tag>
-  void RenderTagText(Tag tag);
-  template <typename Tag>
-  void TakeTagPart(Tag part, bool inUpperCase);
+  void RenderTagText(const CharsView& tag);
+  enum class CharCase { AsTheyAre, Lower, Upper };
+  void TakeTagChars(const CharsView& chars, CharCase shown);
   void TakeScanned(std::u32string_view text);
   void ReplaceReferences(bool lineEnd);
   void Hold(std::u32string_view text);
@@ -62,12 +62,9 @@ class HtmlPass final : public TextSink {
   bool trailingCr_ = false;
 
   bool inTag_ = false;  // a "<" has come without its ">"
-  // The text after that "<" (a tag taking in lines has a blank for each): in tag_, or once it is
-  // long and while its characters all lie below 256, in narrowTag_ a byte each.
-  Text tag_;
-  std::u8string narrowTag_;
-  bool wideTag_ = false;     // it is long and holds a character from 256 on
-  Text lowered_;             // a tag text in lower case
+  // The text after that "<" (a tag taking in lines has a blank for each).
+  HeldChars tag_;
+  Text tagChars_;            // a few thousand of a tag's characters, as they are handed on
   bool skipBlanks_ = false;  // blanks after a tag that indents are dropped
   RenderedTag rendered_;
   Text scanned_;  // the line scanned, its references not yet replaced
