@@ -61,7 +61,8 @@ HtmlPass::HtmlPass(bool tagsShown, const CharacterNameTable& table, TextSink& ne
       next_(next),
       tag_(NarrowTagLength),
       numeric_(U"&#", MaxNumericReferenceDigits),
-      named_(U"&", MaxReferenceNameLength) {}
+      named_(U"&", MaxReferenceNameLength),
+      out_(next, HandOnSize) {}
 
 // A source line ends at a line feed; a CR directly before it belongs to the break. The line
 // after the last line feed is the page's last line.
@@ -73,7 +74,7 @@ void HtmlPass::Put(View piece) {
     at = lf + 1;
   }
   TakeSource(piece.substr(at));
-  Flush();
+  out_.HandOn();
 }
 
 void HtmlPass::Finish() {
@@ -81,8 +82,7 @@ void HtmlPass::Finish() {
   // The blanks at the end of the result, and a CR after them, are dropped.
   heldBlanks_ = 0;
   heldCr_ = false;
-  Flush();
-  next_.Finish();
+  out_.Finish();
 }
 
 // Takes more of the source line. Its blanks at the start are dropped, and so are those at its
@@ -302,7 +302,7 @@ void HtmlPass::EndLine() {
   lineGaveText_ = false;
   separatorBlank_ = true;
   state_.TableJustStarted = false;
-  if (out_.size() >= HandOnSize) Flush();
+  out_.HandOnWhenFull();
 }
 
 // Adds `text` to the result. The result ends without its last CR and the blanks before that,
@@ -322,11 +322,11 @@ void HtmlPass::Emit(View text) {
   }
   ReleaseHeldBlanks();
   if (keep >= HandOnSize) {
-    Flush();
+    out_.HandOn();
     next_.Put(text.substr(0, keep));
   } else {
-    out_ += text.substr(0, keep);
-    if (out_.size() >= HandOnSize) Flush();
+    out_.append(text.substr(0, keep));
+    out_.HandOnWhenFull();
   }
   heldBlanks_ = blanks;
   heldCr_ = cr;
@@ -338,16 +338,10 @@ void HtmlPass::ReleaseHeldBlanks() {
     const size_t count = std::min(heldBlanks_, HandOnSize);
     out_.append(count, Blank);
     heldBlanks_ -= count;
-    if (out_.size() >= HandOnSize) Flush();
+    out_.HandOnWhenFull();
   }
-  if (heldCr_) out_ += Cr;
+  if (heldCr_) out_.push_back(Cr);
   heldCr_ = false;
-}
-
-void HtmlPass::Flush() {
-  if (out_.empty()) return;
-  next_.Put(out_);
-  out_.clear();
 }
 
 Text HtmlToText(const Text& source, bool tagsShown, const CharacterNameTable& table) {

@@ -46,7 +46,6 @@ class HtmlPass final : public TextSink {
   void EndLine();
   void Emit(std::u32string_view text);
   void ReleaseHeldBlanks();
-  void Flush();
 
   const bool tagsShown_;
   const CharacterNameTable& table_;
@@ -74,7 +73,7 @@ class HtmlPass final : public TextSink {
   bool lineGoesOn_ = false;    // then it goes on as it comes
   bool lineGaveText_ = false;  // and has given some
 
-  Text out_;               // result not yet handed on
+  PieceBuffer out_;        // result not yet handed on
   size_t heldBlanks_ = 0;  // blanks at the end of the result, not yet handed on
   bool heldCr_ = false;    // and a CR after them
 };
