@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "fuzzinput.h"
 #include "html/tags.h"
@@ -24,11 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool narrow = std::all_of(tag.begin(), tag.end(), [](char32_t ch) { return ch < 256; });
     sorvane::TagRenderState narrowState = state;
     sorvane::RenderedTag wide;
-    sorvane::RenderTag(tag, state, tagsShown, wide);
+    sorvane::RenderTag(std::u32string_view(tag), state, tagsShown, wide);
     if (state.ListLevel < 0) std::abort();
     if (narrow) {
       sorvane::RenderedTag bytes;
-      sorvane::RenderTag(std::u8string(tag.begin(), tag.end()), narrowState, tagsShown, bytes);
+      const std::string held(tag.begin(), tag.end());
+      sorvane::RenderTag(sorvane::CharsView::OfBytes(held), narrowState, tagsShown, bytes);
       if (bytes.Replacement != wide.Replacement || bytes.PartAt != wide.PartAt ||
           bytes.PartBegin != wide.PartBegin || bytes.PartLength != wide.PartLength ||
           bytes.PartInUpperCase != wide.PartInUpperCase || bytes.Indent != wide.Indent ||

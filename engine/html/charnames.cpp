@@ -3,9 +3,6 @@
 #include "html/charnames.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 
 #include "program/datafiles.h"
@@ -109,24 +106,6 @@ Text ValueOf(View field) {
   return IsScalarValue(code) ? Text(1, CharacterWithCode(code)) : Text(field);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // In one read where the size is known; a file that changes meanwhile is read to its end.
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error) {
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
-    in.clear();
-  }
-  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 }  // namespace
 
 void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
@@ -154,10 +133,8 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
 
 bool LoadCharacterNames(CharacterNameTable& table,
                         const std::vector<std::string>& dataDirectories) {
-  const std::optional<std::string> file = FindDataFile(CharacterNameFileName, dataDirectories);
-  std::string bytes;
-  if (file.has_value() && ReadFile(*file, bytes)) {
-    ReadCharacterNames(table, bytes);
+  if (const auto bytes = ReadDataFile(CharacterNameFileName, dataDirectories)) {
+    ReadCharacterNames(table, *bytes);
     return true;
   }
   table = {};

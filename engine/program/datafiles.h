@@ -1,4 +1,5 @@
-// Where the program's data files, the character-name table and the help file, are found.
+// Where the program's data files, the character-name table and the help file, are found, and
+// how they are read.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,11 @@ std::vector<std::string> DataFilePlaces(const std::vector<std::string>& dataDire
 // The path of `name` in the first of those places where it is a regular file that can be
 // opened for reading; none when no place has it.
 std::optional<std::string> FindDataFile(const std::string& name,
+                                        const std::vector<std::string>& dataDirectories);
+
+// The bytes of `name` where FindDataFile finds it; none when no place has it or it cannot be
+// read to its end.
+std::optional<std::string> ReadDataFile(const std::string& name,
                                         const std::vector<std::string>& dataDirectories);
 
 }  // namespace sorvane

@@ -1,12 +1,13 @@
 // Tag rendering, one tag at a time: the cases in tags.txt give the state before the tag and
-// expect the replacement, the two indications and the state fields the tag changed.
+// expect the replacement (with the part of the tag text it shows), the two indications and the
+// state fields the tag changed.
 #include "html/tags.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <tuple>
+#include <string_view>
+#include <vector>
 
 #include "casefile.h"
 #include "sametext.h"
@@ -65,39 +66,46 @@ Text Indications(const RenderedTag& tag, const TagRenderState& before,
   return line;
 }
 
+// The replacement, with the part of the tag text it shows in place, "|" and the indications.
+Text Rendered(const Case& c, CharsView tag) {
+  const TagRenderState before = StateFor(c);
+  TagRenderState after = before;
+  RenderedTag rendered;
+  RenderTag(tag, after, c.Setting("ShowTagsOption") == U"y", rendered);
+  Text replacement = rendered.Replacement;
+  if (rendered.PartAt != std::u32string_view::npos) {
+    Text part;
+    tag.AppendTo(part, rendered.PartBegin, rendered.PartLength);
+    replacement.insert(rendered.PartAt,
+                       rendered.PartInUpperCase ? InUpperCase(part) : InLowerCase(part));
+  }
+  return Visible(replacement) + U"|" + Indications(rendered, before, after);
+}
+
 class TagCase : public testing::CaseTest {};
 
 TEST_P(TagCase, Whole) {
   const Case& c = TestCase();
-  const TagRenderState before = StateFor(c);
-  TagRenderState after = before;
-  const RenderedTag tag = RenderTag(c.Input, after, c.Setting("ShowTagsOption") == U"y");
-  const Text rendered = Visible(tag.Replacement) + U"|" + Indications(tag, before, after);
-  EXPECT_PRED_FORMAT2(testing::SameText, rendered, c.Expected);
+  EXPECT_PRED_FORMAT2(testing::SameText, Rendered(c, std::u32string_view(c.Input)), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagCase, testing::CasesOf("tags.txt"), testing::CaseName);
 
-// A tag text whose characters all lie below 256 renders the same held a byte each: the
-// replacement, the part of the tag text it shows, the indications and the state.
-TEST(Tags, NarrowTagTextsRenderAsTheirWideText) {
+// A tag text renders the same held as a long tag is, a byte a character with those above 255
+// standing apart, and written in capitals.
+TEST(Tags, EveryTagRendersAlikeHeldAByteEachAndInCapitals) {
   for (const Case& c : testing::ReadCaseFile("tags.txt")) {
-    const Text& tag = c.Input;
-    if (!std::all_of(tag.begin(), tag.end(), [](char32_t ch) { return ch < 256; })) continue;
     SCOPED_TRACE(c.Title);
-    const std::u8string narrow(tag.begin(), tag.end());
-    const bool tagsShown = c.Setting("ShowTagsOption") == U"y";
-    TagRenderState wideState = StateFor(c);
-    TagRenderState narrowState = wideState;
-    RenderedTag wide;
-    RenderedTag bytes;
-    RenderTag(tag, wideState, tagsShown, wide);
-    RenderTag(narrow, narrowState, tagsShown, bytes);
-    EXPECT_EQ(Visible(bytes.Replacement), Visible(wide.Replacement));
-    EXPECT_EQ(std::tie(bytes.PartAt, bytes.PartBegin, bytes.PartLength, bytes.PartInUpperCase),
-              std::tie(wide.PartAt, wide.PartBegin, wide.PartLength, wide.PartInUpperCase));
-    EXPECT_EQ(Indications(bytes, StateFor(c), narrowState),
-              Indications(wide, StateFor(c), wideState));
+    const Text expected = Rendered(c, std::u32string_view(c.Input));
+    std::string bytes;
+    std::vector<CharsView::Apart> apart;
+    for (const char32_t ch : c.Input) {
+      if (!FitsInByte(ch)) apart.push_back({bytes.size(), ch});
+      bytes.push_back(FitsInByte(ch) ? static_cast<char>(ch) : '\0');
+    }
+    EXPECT_EQ(Rendered(c, CharsView::OfBytes(bytes, apart.data(), apart.size())), expected);
+    const Text capitals = InUpperCase(c.Input);
+    EXPECT_EQ(Rendered(c, std::u32string_view(capitals)), expected);
   }
 }
 
