@@ -242,6 +242,8 @@ void HtmlPass::TakeTagChars(const CharsView& chars, CharCase shown) {
 // stretch at a time.
 void HtmlPass::TakeScanned(View text) {
   if (text.empty()) return;
+  // A tag ends its line only when nothing but blanks follows it there.
+  if (!separatorBlank_ && text.find_first_not_of(Blank) != npos) separatorBlank_ = true;
   scanned_ += text;
   if (scanned_.size() >= HandOnSize) ReplaceReferences(false);
 }

@@ -347,8 +347,10 @@ Outcome TableRow(Rendering& g) {
   return Outcome::Decided;
 }
 
+// A data cell, or a header cell ("th" alone or with attributes, not "thead"): a separator
+// between cells, none before a row's first.
 Outcome TableField(Rendering& g) {
-  if (!g.BeginsWith("td")) return Outcome::GoOn;
+  if (!g.BeginsWith("td") && !g.Is("th") && !g.BeginsWith("th ")) return Outcome::GoOn;
   if (g.state.RowJustStarted) {
     g.r().clear();
   } else {

@@ -92,7 +92,7 @@ TEST(Html, CutsInsideTagsReferencesAndBreaks) {
       {U"one\r\ntwo\r\n", false, U"one two"},  // CR LF breaks
       {U"end  \r\n  \r\n   ", false, U"end"},  // blanks at the end
       {U"a&#32;&#32;\r\n&#32;", false, U"a"},  // blanks from references at the end
-      {U"a<br>&#13;", false, U"a\r\n"},        // a CR at the very end
+      {U"a<br>&#13;", false, U"a\r\n\r"},      // a CR the line's separator follows
       {U"a&#13;&#32;", false, U"a\r"},         // a CR with a blank after it
       {U"a&#32;&#13;b", false, U"a \rb"},      // blanks and a CR that text follows
   };
@@ -168,7 +168,7 @@ TEST(Html, CharactersBeyondTheCodePagePassThrough) {
 TEST(Html, WorkedExamples) {
   const Text page = U"<p>Hello\nworld</p><ul><li>one<li>two</ul>";
   EXPECT_EQ(Visible(HtmlToText(page, false, ShippedTable())),
-            U"\r\n\r\nHelloworld\r\n\t\r\n\t• one\r\n\t• two");
+            U"\r\n\r\nHello world\r\n\t\r\n\t• one\r\n\t• two");
   const Text references = U"&eacute; &#233; &#xE9; &hellip; &euro; &#8217; &#x2019; &unknown;";
   EXPECT_EQ(HtmlToText(references, false, ShippedTable()), U"é é é … € ’ ’ \u00A0");
   EXPECT_EQ(HtmlToText(references, true, ShippedTable()), U"é é é … € ’ ’ {SIGN: unknown}");
