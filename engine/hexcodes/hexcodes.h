@@ -16,7 +16,9 @@ namespace sorvane {
 // HTML: only codes 32 to 255 are decoded.
 enum class HexCodeVariant { Txt, Html };
 
+namespace hexcodes {
 class HexCodeDecoder;
+}  // namespace hexcodes
 
 // Hex code decoding fed a piece at a time. The text is decoded from one safe cut to the next: a
 // line start that no rule looks across, the "=" of a soft line break that nothing before it
@@ -41,6 +43,18 @@ class HexCodePass final : public TextSink {
   void FinishWith(std::u32string_view piece);
 
  private:
+  // ---- hexcodes.cpp: what goes to the decoder
+
+  // Decodes `text` up to the safe cut `cut`.
+  void DecodeUpTo(CharsView text, size_t cut);
+  // Decodes `text` up to a place the decoder finds at or after scanned_.From, or else up to
+  // `cut` (0: none); returns where it cut, or 0.
+  size_t DecodeAsFarAsFound(CharsView text, size_t cut);
+  // The positions count from `cut` on: what lies before it is decoded.
+  void MoveTo(CharsView text, size_t cut);
+
+  // ---- cuts.cpp: the search for safe cuts
+
   // The last safe cut after those already found in `text` (the held text, or the piece when
   // nothing is held), or 0 when there is none; looks only at what it has not looked at before.
   size_t FindLastSafeCut(CharsView text);
@@ -52,48 +66,46 @@ class HexCodePass final : public TextSink {
   bool CutsBeforeFinalEquals(CharsView line) const;
   // The last safe cut inside the long line at lineStart_ whose LF has not come, or 0.
   size_t CutInsideLine(CharsView text);
-  // Decodes `text` up to the safe cut `cut`.
-  void DecodeUpTo(CharsView text, size_t cut);
-  // Decodes `text` up to a place the decoder finds at or after scannedCutFrom_, or else up to
-  // `cut` (0: none); returns where it cut, or 0.
-  size_t DecodeAsFarAsFound(CharsView text, size_t cut);
-  // The positions count from `cut` on: what lies before it is decoded.
-  void MoveTo(CharsView text, size_t cut);
+
+  // ---- The state
 
   TextSink& next_;
-  std::unique_ptr<HexCodeDecoder> decoder_;
+  std::unique_ptr<hexcodes::HexCodeDecoder> decoder_;
   const Text prestring_;
   const size_t scannedCutLength_;
   // The text from the last safe cut on; a byte a character once it is long, where it can be.
   HeldChars held_;
+  bool heldBeginsLine_ = true;  // the held text begins at a line start
 
   // The search for safe cuts, in positions of the held text.
   size_t lineStart_ = 0;    // the start of the line whose LF is searched for
   size_t searched_ = 0;     // how far that line has been searched for its LF
   bool cutWeighed_ = true;  // whether the cut at lineStart_ has been weighed (none at 0)
-  // The line before lineStart_: it ends in "=", folding white space behind an encoded word reaches
-  // its end, it belongs to a Content-Type header.
-  bool lineJoins_ = false;
-  bool lineFolds_ = false;
-  bool lineInHeader_ = false;
-  // Nothing decided on the line before reads the start of the line at lineStart_ (as at the
-  // text's start): a cut there is safe.
-  bool lineStartCuts_ = true;
-  // The line at lineStart_: it was cut inside (lineStart_ is then where its rest begins); no cut
-  // may be made inside it; the earliest place for one (counted from its start) once known; how
-  // many blanks and tabs begin it, as far as looked; how far its rest has been searched for "=?";
-  // whether one was found there.
-  bool lineCut_ = false;
-  bool insideCutsRefused_ = false;
-  size_t insideFrom_ = 0;
-  size_t lineBlanks_ = 0;
-  size_t wordsSearched_ = 0;
-  bool lineOpensWord_ = false;
-  // The decoder is to find a cut at or after this place (0: not asked); it found none in this
-  // line, as codes may be read in a part's charset or an encoded word may run on.
-  size_t scannedCutFrom_ = 0;
-  bool scannedCutsRefused_ = false;
-  bool heldBeginsLine_ = true;  // the held text begins at a line start
+  // The line before lineStart_.
+  struct LineBefore {
+    bool Joins = false;     // it ends in "="
+    bool Folds = false;     // folding white space behind an encoded word reaches its end
+    bool InHeader = false;  // it belongs to a Content-Type header
+    // Nothing decided on it reads the start of the line at lineStart_ (as at the text's start):
+    // a cut there is safe.
+    bool StartCuts = true;
+  } before_;
+  // The line at lineStart_.
+  struct OpenLine {
+    bool Cut = false;                // it was cut inside (lineStart_ is then where its rest begins)
+    bool InsideCutsRefused = false;  // no cut may be made inside it
+    size_t InsideFrom = 0;     // the earliest place for one (counted from its start) once known
+    size_t Blanks = 0;         // how many blanks and tabs begin it, as far as looked
+    size_t WordsSearched = 0;  // how far its rest has been searched for "=?"
+    bool OpensWord = false;    // whether one was found there
+  } line_;
+  // A place the decoder is to find as it goes.
+  struct ScannedCut {
+    size_t From = 0;  // the decoder is to find a cut at or after this place (0: not asked)
+    // It found none in this line, as codes may be read in a part's charset or an encoded word
+    // may run on.
+    bool Refused = false;
+  } scanned_;
 };
 
 // The TXT variant on a whole text.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "casefile.h"
 #include "testpieces.h"
@@ -229,79 +232,103 @@ TEST(HexCodePass, LongTextsWithoutASafeCutFedACharacterAtATimeAreLookedAtOnce) {
   }
 }
 
-TEST(HexCodes, ManySoftBreaksInARowJoinEverything) {
-  Text text = U"a" + Repeat(U"=\r\n", ManyLines) + U"b";
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, U"ab");
+// A long text: `head`, then `piece` `times` times over, then `tail`.
+struct LongText {
+  LongText(Text start, Text repeated = U"", size_t count = 0, Text end = U"")
+      : head(std::move(start)), piece(std::move(repeated)), times(count), tail(std::move(end)) {}
+
+  Text Whole() const { return head + Repeat(piece, times) + tail; }
+
+  Text head;
+  Text piece;
+  size_t times;
+  Text tail;
+};
+
+// Long texts of one thing many times over, and what they decode to.
+struct LongTextCase {
+  const char* name;
+  HexCodeVariant variant;
+  LongText input;
+  LongText expected;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST(HexCodes, ManySoftBreaksInLfTextJoinEverything) {
-  Text text = U"a" + Repeat(U"=\n", ManyLines) + U"b";
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, U"ab");
+const Text Koi8rHeader = U"Content-Type: text/plain; charset=koi8-r\r\n";
+
+const LongTextCase LongTextCases[] = {
+    {"SoftBreaksInARowJoinEverything",
+     HexCodeVariant::Txt,
+     {U"a", U"=\r\n", ManyLines, U"b"},
+     {U"ab"}},
+    {"SoftBreaksInLfTextJoinEverything",
+     HexCodeVariant::Txt,
+     {U"a", U"=\n", ManyLines, U"b"},
+     {U"ab"}},
+    {"QuotedSoftBreaksKeepEveryBreak",
+     HexCodeVariant::Txt,
+     {U"", U"> x=\r\n", ManyLines},
+     {U"", U"> x\r\n", ManyLines - 1, U"> x"}},
+    {"CodesDecodeInTheTxtVariant",
+     HexCodeVariant::Txt,
+     {U"", U"=E9", ManyLines},
+     {U"", U"é", ManyLines}},
+    {"CodesDecodeInTheHtmlVariant",
+     HexCodeVariant::Html,
+     {U"", U"=E9", ManyLines},
+     {U"", U"é", ManyLines}},
+    {"Utf8SequencesAcrossSoftBreaksDecode",
+     HexCodeVariant::Txt,
+     {U"", U"=C3=\r\n=A9", ManyLines},
+     {U"", U"é", ManyLines}},
+    {"AdjacentEncodedWordsDecodeAsOneGroup",
+     HexCodeVariant::Txt,
+     {U"", U"=?UTF-8?Q?=C3?= =?UTF-8?Q?=A9?=\r\n ", ManyLines},
+     {U"", U"é", ManyLines, U"\r\n "}},
+    // ("Y2Fmw6kg" is "café " in UTF-8, in base64)
+    {"AHugeBase64EncodedWordDecodes",
+     HexCodeVariant::Txt,
+     {U"=?utf-8?b?", U"Y2Fmw6kg", ManyLines, U"?="},
+     {U"", U"café ", ManyLines}},
+    {"AHugeQEncodedWordDecodes",
+     HexCodeVariant::Txt,
+     {U"=?utf-8?q?", U"caf=C3=A9_", ManyLines, U"?="},
+     {U"", U"café ", ManyLines}},
+    {"MalformedWordsOnOneLineStayAsTheyAre",
+     HexCodeVariant::Txt,
+     {U"", U"=?a?Q?=?", ManyLines, U"=\r\nx"},
+     {U"", U"=?a?Q?=?", ManyLines, U"=\r\nx"}},
+    {"CodesInAPartsCharsetDecode",
+     HexCodeVariant::Txt,
+     {Koi8rHeader, U"=F0=D2=C9=D7=C5=D4, {x} =\r\n", ManyLines / 10},
+     {Koi8rHeader, U"Привет, {x} ", ManyLines / 10}},
+    {"ContentTypeLinesEachTakeEffect",
+     HexCodeVariant::Html,
+     {U"", Koi8rHeader + U"=F0\r\nContent-Type: text/plain\r\n=F0\r\n", ManyLines / 10},
+     {U"", Koi8rHeader + U"П\r\nContent-Type: text/plain\r\nð\r\n", ManyLines / 10}},
+};
+
+class LongHexCodeText : public ::testing::TestWithParam<LongTextCase> {};
+
+// Each decodes in one pass over it, however many codes, soft line breaks or words it holds.
+TEST_P(LongHexCodeText, Decodes) {
+  const LongTextCase& c = GetParam();
+  Text text = c.input.Whole();
+  if (c.variant == HexCodeVariant::Html) {
+    DecodeHexCodesHtml(text);
+  } else {
+    DecodeHexCodesTxt(text, U">");
+  }
+  EXPECT_EQ(text, c.expected.Whole());
 }
 
-TEST(HexCodes, ManyQuotedSoftBreaksKeepEveryBreak) {
-  Text text = Repeat(U"> x=\r\n", ManyLines);
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, Repeat(U"> x\r\n", ManyLines - 1) + U"> x");
-}
-
-TEST(HexCodes, ManyCodesDecodeInBothVariants) {
-  Text txt = Repeat(U"=E9", ManyLines);
-  Text html = txt;
-  DecodeHexCodesTxt(txt, U">");
-  DecodeHexCodesHtml(html);
-  EXPECT_EQ(txt, Text(ManyLines, U'é'));
-  EXPECT_EQ(html, Text(ManyLines, U'é'));
-}
-
-TEST(HexCodes, ManyUtf8SequencesAcrossSoftBreaksDecode) {
-  Text text = Repeat(U"=C3=\r\n=A9", ManyLines);
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, Text(ManyLines, U'é'));
-}
-
-TEST(HexCodes, ManyAdjacentEncodedWordsDecodeAsOneGroup) {
-  Text text = Repeat(U"=?UTF-8?Q?=C3?= =?UTF-8?Q?=A9?=\r\n ", ManyLines);
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, Text(ManyLines, U'é') + U"\r\n ");
-}
-
-TEST(HexCodes, AHugeEncodedWordDecodes) {
-  // ("Y2Fmw6kg" is "café " in UTF-8, in base64)
-  Text b = U"=?utf-8?b?" + Repeat(U"Y2Fmw6kg", ManyLines) + U"?=";
-  Text q = U"=?utf-8?q?" + Repeat(U"caf=C3=A9_", ManyLines) + U"?=";
-  DecodeHexCodesTxt(b, U">");
-  DecodeHexCodesTxt(q, U">");
-  EXPECT_EQ(b, Repeat(U"café ", ManyLines));
-  EXPECT_EQ(q, Repeat(U"café ", ManyLines));
-}
-
-TEST(HexCodes, ManyMalformedWordsOnOneLineStayAsTheyAre) {
-  const Text text = Repeat(U"=?a?Q?=?", ManyLines) + U"=\r\nx";
-  Text txt = text;
-  DecodeHexCodesTxt(txt, U">");
-  EXPECT_EQ(txt, text);
-}
-
-TEST(HexCodes, ManyCodesInAPartsCharsetDecode) {
-  const Text header = U"Content-Type: text/plain; charset=koi8-r\r\n";
-  Text text = header + Repeat(U"=F0=D2=C9=D7=C5=D4, {x} =\r\n", ManyLines / 10);
-  DecodeHexCodesTxt(text, U">");
-  EXPECT_EQ(text, header + Repeat(U"Привет, {x} ", ManyLines / 10));
-}
-
-TEST(HexCodes, ManyContentTypeLinesEachTakeEffect) {
-  Text text = Repeat(
-      U"Content-Type: text/plain; charset=koi8-r\r\n=F0\r\n"
-      U"Content-Type: text/plain\r\n=F0\r\n",
-      ManyLines / 10);
-  DecodeHexCodesHtml(text);
-  EXPECT_EQ(text, Repeat(U"Content-Type: text/plain; charset=koi8-r\r\nП\r\n"
-                         U"Content-Type: text/plain\r\nð\r\n",
-                         ManyLines / 10));
-}
+INSTANTIATE_TEST_SUITE_P(Many, LongHexCodeText, ::testing::ValuesIn(LongTextCases),
+                         [](const ::testing::TestParamInfo<LongTextCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace sorvane
