@@ -5,6 +5,7 @@
 
 #include "fuzzinput.h"
 #include "html/charnames.h"
+#include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 
 namespace {
@@ -22,8 +23,11 @@ Text Converted(const sorvane::Store& store, const sorvane::CharacterNameTable& t
     sorvane::FeedWhole(text, measure);
     longest = measure.LongestLine();
   }
+  sorvane::ChainPlan plan = sorvane::FilePlan(store, survey);
+  plan.longestLine = longest;
+  plan.names = &table;
   sorvane::TextCollector result;
-  sorvane::FileConversion conversion(store, survey, longest, table, result);
+  sorvane::PassChain conversion = sorvane::ConversionChain(store, plan, result);
   size_t at = 0;
   for (const size_t cut : cuts) {
     conversion.Put(std::u32string_view(text).substr(at, cut - at));

@@ -38,7 +38,7 @@ class HexCodePass final : public TextSink {
   void Put(std::u32string_view piece) override;
   void Finish() override;
   // Put(piece) then Finish(); the last piece is decoded where it stands, not held back.
-  void FinishWith(std::u32string_view piece);
+  void FinishWith(std::u32string_view piece) override;
 
  private:
   // The last safe cut after those already found in `text` (the held text, or the piece when
