@@ -1,6 +1,8 @@
 // The chain of passes a conversion runs.
 #include "pipeline/chain.h"
 
+#include <cstddef>
+
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
 #include "reflow/reflow.h"
@@ -10,8 +12,8 @@ namespace sorvane {
 PassChain::PassChain(const std::vector<Stage>& stages, TextSink& out) : first_(&out) {
   // Each pass is built for the one after it, so the last comes first.
   passes_.reserve(stages.size());
-  for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
-    passes_.push_back((*stage)(*first_));
+  for (std::size_t stage = stages.size(); stage-- > 0;) {
+    passes_.push_back(stages[stage](*first_));
     first_ = passes_.back().get();
   }
 }
