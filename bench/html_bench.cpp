@@ -1,11 +1,14 @@
 // How fast the HTML scanner renders pages, and that it stays linear in the page length: a
 // typical page, a page of a megabyte, and a megabyte behind a "<" that never closes. Also what
-// an HTML conversion pays for the shipped character-name table, which it reads afresh each time.
+// an HTML conversion pays for the shipped character-name table, which it reads afresh each time,
+// and the window's conversion of a page with its hex codes.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "html/html.h"
+#include "program/driver.h"
+#include "program/store.h"
 
 namespace sorvane {
 namespace {
@@ -107,12 +110,34 @@ void BM_ConvertPage30KBWithShippedTable(benchmark::State& state) {
                           static_cast<int64_t>(page.size()));
 }
 
+// The window's conversion of a 30 KB page with hex codes decoded: the hex codes, then the scan,
+// as one click runs them.
+void BM_WindowPassesPage30KB(benchmark::State& state) {
+  const CharacterNameTable table = BenchTable();
+  const Text page = Page(30 * KiB);
+  Store store;
+  store.HexOption = "X";
+  for (auto _ : state) {
+    state.PauseTiming();  // the fresh copy each run needs is not the conversion's cost
+    Text text = page;
+    state.ResumeTiming();
+    RunHtmlPasses(text, store, table);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+}
+
 BENCHMARK(BM_HtmlToText30KB);
 BENCHMARK(BM_HtmlToText1MB);
 BENCHMARK(BM_HtmlToTextComparePage1MB);
 BENCHMARK(BM_HtmlToTextUnclosedTag1MB);
 BENCHMARK(BM_LoadShippedTable);
 BENCHMARK(BM_ConvertPage30KBWithShippedTable);
+BENCHMARK(BM_WindowPassesPage30KB)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sorvane

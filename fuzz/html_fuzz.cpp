@@ -4,7 +4,7 @@
 
 #include "fuzzinput.h"
 #include "html/charnames.h"
-#include "html/html.h"
+#include "program/driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvane::fuzz::FuzzInput input(data, size);

@@ -1,11 +1,14 @@
 // A file's conversion fed in pieces against the same conversion fed the whole text, in both
-// modes under random settings: wherever the pieces are cut, the result is the same.
+// modes under random settings: wherever the pieces are cut, the result is the same. A text
+// without CRs, whose line breaks no conversion touches, the window converts alike.
 #include <cstdlib>
 #include <vector>
 
 #include "fuzzinput.h"
 #include "html/charnames.h"
+#include "pipeline/chain.h"
 #include "pipeline/conversion.h"
+#include "program/driver.h"
 
 namespace {
 
@@ -22,8 +25,11 @@ Text Converted(const sorvane::Store& store, const sorvane::CharacterNameTable& t
     sorvane::FeedWhole(text, measure);
     longest = measure.LongestLine();
   }
+  sorvane::ChainPlan plan = sorvane::FilePlan(store, survey);
+  plan.longestLine = longest;
+  plan.names = &table;
   sorvane::TextCollector result;
-  sorvane::FileConversion conversion(store, survey, longest, table, result);
+  sorvane::PassChain conversion = sorvane::ConversionChain(store, plan, result);
   size_t at = 0;
   for (const size_t cut : cuts) {
     conversion.Put(std::u32string_view(text).substr(at, cut - at));
@@ -59,5 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text whole = Converted(store, table, text, {});
   if (Converted(store, table, text, cuts) != whole) std::abort();
   if (Converted(store, table, text, everyCharacter) != whole) std::abort();
+
+  if (text.find(U'\r') == Text::npos) {
+    Text window = text;
+    if (store.IsHtmlMode()) {
+      sorvane::RunHtmlPasses(window, store, table);
+    } else {
+      sorvane::RunPlainPasses(window, store);
+    }
+    if (window != whole) std::abort();
+  }
   return 0;
 }

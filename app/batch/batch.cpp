@@ -20,6 +20,7 @@
 #include "bytes/charsets.h"
 #include "bytes/decoding.h"
 #include "html/charnames.h"
+#include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 #include "program/commandline.h"
 #include "program/filenames.h"
@@ -132,7 +133,10 @@ class Conversion {
     CharacterNameTable table;
     if (html) LoadCharacterNames(table, store_.DataDirectories);
     BatchWriter writer(out_);
-    FileConversion conversion(store_, survey, longestLine, table, writer);
+    ChainPlan plan = FilePlan(store_, survey);
+    plan.longestLine = longestLine;
+    plan.names = &table;
+    PassChain conversion = ConversionChain(store_, plan, writer);
     if (!LaterPass(conversion, &writer)) {
       out_.flush();
       return writer.Good() ? ReadFailure() : WriteFailure();

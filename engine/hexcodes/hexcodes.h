@@ -40,7 +40,7 @@ class HexCodePass final : public TextSink {
   void Put(std::u32string_view piece) override;
   void Finish() override;
   // Put(piece) then Finish(); the last piece is decoded where it stands, not held back.
-  void FinishWith(std::u32string_view piece);
+  void FinishWith(std::u32string_view piece) override;
 
  private:
   // ---- hexcodes.cpp: what goes to the decoder

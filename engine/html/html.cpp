@@ -9,7 +9,6 @@
 #include <string_view>
 #include <utility>
 
-#include "hexcodes/hexcodes.h"
 #include "html/tags.h"
 
 namespace sorvane {
@@ -351,11 +350,6 @@ Text HtmlToText(const Text& source, bool tagsShown, const CharacterNameTable& ta
   HtmlPass pass(tagsShown, table, result);
   FeedWhole(source, pass);
   return std::move(result.text);
-}
-
-void RunHtmlPasses(Text& text, const Store& store, const CharacterNameTable& table) {
-  if (store.HexOption == "X") DecodeHexCodesHtml(text);
-  text = HtmlToText(text, store.ShowTagsOption == "y", table);
 }
 
 }  // namespace sorvane

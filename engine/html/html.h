@@ -9,7 +9,6 @@
 #include "html/references.h"
 #include "html/tags.h"
 #include "pipeline/pieces.h"
-#include "program/store.h"
 #include "text/heldchars.h"
 #include "text/heldtext.h"
 #include "text/text.h"
@@ -80,8 +79,5 @@ class HtmlPass final : public TextSink {
 
 // The page `source` (CR LF or bare LF line breaks) as readable text.
 Text HtmlToText(const Text& source, bool tagsShown, const CharacterNameTable& table);
-
-// The passes of an HTML conversion: hex codes when HexOption is "X", then the scanner.
-void RunHtmlPasses(Text& text, const Store& store, const CharacterNameTable& table);
 
 }  // namespace sorvane

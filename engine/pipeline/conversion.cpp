@@ -1,31 +1,14 @@
 // The conversion of a file's text fed in pieces.
 #include "pipeline/conversion.h"
 
-#include "hexcodes/hexcodes.h"
-#include "html/html.h"
-
 namespace sorvane {
 namespace {
 
-std::unique_ptr<TextSink> LineBreaks(const LineBreakForm& form, TextSink& next) {
-  return std::make_unique<LineBreakPass>(form, next);
+ChainPlan MeasurePlan(const Store& store, const InputSurvey& survey) {
+  ChainPlan plan = FilePlan(store, survey);
+  plan.end = ChainEnd::BeforeReflow;
+  return plan;
 }
-
-std::unique_ptr<TextSink> HexCodes(const Store& store, TextSink& next) {
-  const HexCodeVariant variant = store.DocMode == "H" ? HexCodeVariant::Html : HexCodeVariant::Txt;
-  return std::make_unique<HexCodePass>(variant, store.Prestring, next);
-}
-
-// Hands the text on as it is.
-class Relay final : public TextSink {
- public:
-  explicit Relay(TextSink& next) : next_(next) {}
-  void Put(std::u32string_view piece) override { next_.Put(piece); }
-  void Finish() override { next_.Finish(); }
-
- private:
-  TextSink& next_;
-};
 
 }  // namespace
 
@@ -57,37 +40,19 @@ std::size_t InputSurvey::LongestLine() const {
   return sawLf_ ? lfBreaks_.Longest() : crBreaks_.Longest();
 }
 
-ConvertedLineMeasure::ConvertedLineMeasure(const Store& store, const InputSurvey& survey) {
-  if (store.HexOption == "X") {
-    chain_.AddInFront(measure_, [&](TextSink& next) { return HexCodes(store, next); });
-  }
-  if (survey.ConvertsBreaks()) {
-    chain_.AddInFront(measure_, [&](TextSink& next) { return LineBreaks(survey.Form(), next); });
-  }
-  // a chain of no passes hands the text to the measure itself
-  if (store.HexOption != "X" && !survey.ConvertsBreaks()) {
-    chain_.AddInFront(measure_, [](TextSink& next) { return std::make_unique<Relay>(next); });
-  }
+std::optional<LineBreakForm> InputSurvey::BreakConversion() const {
+  if (!sawCr_) return std::nullopt;
+  return breaks_.Form();
 }
 
-FileConversion::FileConversion(const Store& store, const InputSurvey& survey,
-                               std::size_t longestLine, const CharacterNameTable& table,
-                               TextSink& out) {
-  if (store.DocMode == "H") {
-    chain_.AddInFront(out, [&](TextSink& next) {
-      return std::make_unique<HtmlPass>(store.ShowTagsOption == "y", table, next);
-    });
-  } else {
-    chain_.AddInFront(out, [&](TextSink& next) {
-      return std::make_unique<ReflowPass>(store, longestLine, next);
-    });
-  }
-  if (store.HexOption == "X") {
-    chain_.AddInFront(out, [&](TextSink& next) { return HexCodes(store, next); });
-  }
-  if (survey.ConvertsBreaks()) {
-    chain_.AddInFront(out, [&](TextSink& next) { return LineBreaks(survey.Form(), next); });
-  }
+ChainPlan FilePlan(const Store& store, const InputSurvey& survey) {
+  ChainPlan plan;
+  plan.mode = store.IsHtmlMode() ? ConversionMode::Html : ConversionMode::Txt;
+  plan.lineBreaks = survey.BreakConversion();
+  return plan;
 }
+
+ConvertedLineMeasure::ConvertedLineMeasure(const Store& store, const InputSurvey& survey)
+    : chain_(ConversionChain(store, MeasurePlan(store, survey), measure_)) {}
 
 }  // namespace sorvane

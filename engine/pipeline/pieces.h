@@ -23,6 +23,12 @@ class TextSink {
   virtual void Put(std::u32string_view piece) = 0;
   // The text has ended: what was held back goes on, and the next pass is finished too.
   virtual void Finish() = 0;
+  // Takes the last piece of the text and finishes: Put(piece) then Finish(). A pass that would
+  // hold back the end of a piece for the next may take the last one faster.
+  virtual void FinishWith(std::u32string_view piece) {
+    if (!piece.empty()) Put(piece);
+    Finish();
+  }
 };
 
 // What a pass has made and not yet handed on: collected until it is long enough to be worth a
@@ -76,8 +82,7 @@ class TextCollector final : public TextSink {
 
 // Feeds `text` to `sink` as one piece and finishes it.
 inline void FeedWhole(std::u32string_view text, TextSink& sink) {
-  if (!text.empty()) sink.Put(text);
-  sink.Finish();
+  sink.FinishWith(text);
 }
 
 }  // namespace sorvane

@@ -3,10 +3,11 @@
 // result in the text area, on the clipboard and in the labels.
 #include "program/driver.h"
 
+#include <cstddef>
 #include <utility>
 
-#include "hexcodes/hexcodes.h"
-#include "html/html.h"
+#include "pipeline/chain.h"
+#include "pipeline/pieces.h"
 #include "reflow/reflow.h"
 
 namespace sorvane {
@@ -63,11 +64,39 @@ bool ConvertMarkedText(Text& text, Store& store, Host& host) {
   return true;
 }
 
+// `text` converted by the chain of `plan`, fed it whole.
+void ConvertWhole(Text& text, const Store& store, const ChainPlan& plan) {
+  TextCollector result;
+  result.text.reserve(text.size());  // (the passes seldom lengthen a text)
+  PassChain chain = ConversionChain(store, plan, result);
+  FeedWhole(text, chain);
+  text = std::move(result.text);
+}
+
+// `LongestLine` of the text the reflow reads of `text`: a first run through the stages before
+// it measures the lines, as the reflow needs to know it before it begins.
+std::size_t ReflowedLongestLine(const Text& text, const Store& store) {
+  ChainPlan plan;
+  plan.end = ChainEnd::BeforeReflow;
+  LongestLineMeasure measure;
+  PassChain chain = ConversionChain(store, plan, measure);
+  FeedWhole(text, chain);
+  return measure.Longest();
+}
+
 }  // namespace
 
 void RunPlainPasses(Text& text, const Store& store) {
-  if (store.HexOption == "X") DecodeHexCodesTxt(text, store.Prestring);
-  Reflow(text, store);
+  ChainPlan plan;
+  plan.longestLine = ReflowedLongestLine(text, store);
+  ConvertWhole(text, store, plan);
+}
+
+void RunHtmlPasses(Text& text, const Store& store, const CharacterNameTable& table) {
+  ChainPlan plan;
+  plan.mode = ConversionMode::Html;
+  plan.names = &table;
+  ConvertWhole(text, store, plan);
 }
 
 bool ConvertPlainText(Text& text, Store& store, Host& host) {

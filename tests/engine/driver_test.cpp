@@ -179,5 +179,36 @@ TEST_F(Driver, MarkedLinesAreReflowedAlone) {
   EXPECT_EQ(text, U"Keep\r\nthis\r\nand that");
 }
 
+// The window's conversions run on the text as the text area holds it, its line breaks as they
+// are: the reflow weighs the lines as the hex codes made them, the HTML scan reads the tags they
+// made.
+TEST(WindowPasses, EachReadsWhatTheHexCodesMade) {
+  Store store;
+  store.HexOption = "X";
+  store.ShortLineOption = "S";
+  store.ShowTagsOption = "y";
+  store.Prestring = U">";
+  const struct {
+    const char* Shows;
+    Text Input;
+    Text Expected;
+  } plain[] = {
+      // The coded line is the longest before decoding, the short one after it.
+      {"lines measured once decoded",
+       U"one two three four\r\n=41=41=41=41=41=41=41=41=41=41\r\nend",
+       U"one two three four AAAAAAAAAA\r\nend"},
+      {"a lone CR is no line break to the hex codes", U"ca=\rfe\rx", U"ca=\rfe\rx"},
+      {"a decoded line break is joined", U"one=0Atwo", U"one two"},
+  };
+  for (const auto& row : plain) {
+    Text text = row.Input;
+    RunPlainPasses(text, store);
+    EXPECT_EQ(text, row.Expected) << row.Shows;
+  }
+  Text page = U"=3Cb=3Ex";
+  RunHtmlPasses(page, store, CharacterNameTable());
+  EXPECT_EQ(page, U"{BOLD}x");
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "casefile.h"
+#include "program/driver.h"
 #include "testfiles.h"
 #include "testpieces.h"
 #include "testtext.h"
