@@ -50,7 +50,7 @@ Outcome FirstDecision(ReflowRun& run, std::initializer_list<Step> steps) {
   return Outcome::Join;
 }
 
-// L1: a quoted empty line stays unchanged, and the next quoted line begins a new block.
+// A quoted empty line stays unchanged, and the next quoted line begins a new block.
 Outcome LeaveEmptyQuotedLine(ReflowRun& run) {
   if (!IsEmptyQuotedLine(run)) return Outcome::NoDecision;
   run.KeepNextBreak = true;
@@ -59,52 +59,52 @@ Outcome LeaveEmptyQuotedLine(ReflowRun& run) {
   return Outcome::Stay;
 }
 
-// L2: inside a block the prestrings go with the leading spaces.
+// Inside a block the prestrings go with the leading spaces.
 Outcome LeaveSkipInsideBlock(ReflowRun& run) {
   if (!run.QuoteStart) SkipBlanksAndPrestrings(run);
   return Outcome::NoDecision;
 }
 
-// L3 and R3: the first-character test, where it stays or joins.
+// In both modes: the first-character test, where it stays or joins.
 Outcome QuotedFirstCharacter(ReflowRun& run) {
   return FirstCharacterTest(run);
 }
 
-// L4: a quoted line broken off by a short unquoted line is joined to it.
+// A quoted line broken off by a short unquoted line is joined to it.
 Outcome LeaveJoinAfterShort(ReflowRun& run) {
   if (!run.QuoteAfterShort) return Outcome::NoDecision;
   SkipBlanksAndPrestrings(run);
   return Outcome::Join;
 }
 
-// L5: the first line of a block keeps its prestrings.
+// The first line of a block keeps its prestrings.
 Outcome LeaveBlockStart(ReflowRun& run) {
   if (!run.QuoteStart) return Outcome::NoDecision;
   run.SkipCount = run.LeadBlanks;
   return Outcome::Stay;
 }
 
-// L6: with IndentOption "I", a change of the blanks behind the prestrings begins a new block.
+// With IndentOption "I", a change of the blanks behind the prestrings begins a new block.
 Outcome LeaveIndentInsideQuote(ReflowRun& run) {
-  if (run.store.IndentOption != "I") return Outcome::NoDecision;
+  if (!run.store.KeepsBreakBeforeIndentedLines()) return Outcome::NoDecision;
   if (run.BlanksAfterPrestring == run.PrevBlanksAfterPrestring) return Outcome::Join;
   run.SkipCount = run.LeadBlanks;
   return Outcome::Stay;
 }
 
-// L7: any other quoted line is joined without its prestrings.
+// Any other quoted line is joined without its prestrings.
 Outcome LeaveJoin(ReflowRun& run) {
   SkipBlanksAndPrestrings(run);
   return Outcome::Join;
 }
 
-// R1: the prestrings go with the leading spaces, whatever the outcome.
+// The prestrings go with the leading spaces, whatever the outcome.
 Outcome RemoveSkip(ReflowRun& run) {
   SkipBlanksAndPrestrings(run);
   return Outcome::NoDecision;
 }
 
-// R2: a quoted empty line becomes an empty line.
+// A quoted empty line becomes an empty line.
 Outcome RemoveEmptyQuotedLine(ReflowRun& run) {
   if (!IsEmptyQuotedLine(run)) return Outcome::NoDecision;
   run.KeepNextBreak = true;
@@ -112,12 +112,12 @@ Outcome RemoveEmptyQuotedLine(ReflowRun& run) {
   return Outcome::Stay;
 }
 
-// R4: a quoted line broken off by a short unquoted line is joined to it.
+// A quoted line broken off by a short unquoted line is joined to it.
 Outcome RemoveJoinAfterShort(ReflowRun& run) {
   return run.QuoteAfterShort ? Outcome::Join : Outcome::NoDecision;
 }
 
-// R5: a quoted line indented further than the line before stays; only its prestrings' width
+// A quoted line indented further than the line before stays; only its prestrings' width
 // of characters goes from its start.
 Outcome RemoveIndentedQuote(ReflowRun& run) {
   if (run.LeadBlanks <= run.PrevLeadBlanks) return Outcome::NoDecision;

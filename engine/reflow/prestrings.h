@@ -1,7 +1,7 @@
 // The prestrings of the line reflow: quote prefixes such as "> " at the start of a line.
 #pragma once
 
-#include "reflow/reflow.h"
+#include "reflow/reflowrun.h"
 
 namespace sorvane::reflow {
 
