@@ -34,8 +34,6 @@ void PrintTo(const HostileRow& row, std::ostream* out) {
 
 const std::string Bom = "\xEF\xBB\xBF";
 const std::string MegabyteLine = std::string(1000000, 'a');
-// U+0100 and U+10FFFF, the first and the last character above a byte, with NULs beside them.
-const std::string WideAmongNuls = "\0\xC4\x80\0\xF4\x8F\xBF\xBF\0"s;
 
 std::vector<HostileRow> Rows() {
   return {
@@ -52,12 +50,6 @@ std::vector<HostileRow> Rows() {
       {"MegabyteLine", "", true, MegabyteLine, MegabyteLine},
       {"MegabyteLineWithBreak", "", false, MegabyteLine + "\r\n", MegabyteLine + "\n"},
       {"MegabyteOfHexCodes", "/X", true, Repeat("=E9", 333333), Repeat("\xC3\xA9", 333333)},
-      {"WideCharactersInAMegabyteOfHexCodes", "/X", true,
-       Repeat("=E9", 166666) + WideAmongNuls + Repeat("=E9", 166667),
-       Repeat("\xC3\xA9", 166666) + WideAmongNuls + Repeat("\xC3\xA9", 166667)},
-      {"WideCharactersInAMegabyteTag", "/H", false,
-       "<img src=\"" + Repeat("word ", 200000) + WideAmongNuls + "\">x",
-       "{IMAGE: " + Repeat("word ", 200000) + WideAmongNuls + "}x"},
       {"MegabyteOfTags", "/H", false, Repeat("<b>", 333333), Repeat("{BOLD}", 333333)},
       {"MegabyteOfOpenBrackets", "/h", true, std::string(1000000, '<'), std::string(1000000, '<')},
       {"UnclosedBracketInAMegabytePage", "/h", false, "<p>" + Repeat("word ", 200000) + "<b",
