@@ -74,7 +74,9 @@ TEST(Charsets, BytesAreReadInTheEncodingTheirLabelNames) {
       {"koi8-u", "\xA4", U"є"},  // ╓ in KOI8-R
       {"utf-16", std::string("A\0", 2), U"A"},
   };
-  for (const DecodeCase& c : cases) EXPECT_EQ(Charset(c.Label).Decode(c.Bytes), c.Expected) << c.Label;
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(Charset(c.Label).Decode(c.Bytes), c.Expected) << c.Label;
+  }
 }
 
 TEST(Charsets, NamesOfUsAscii) {
