@@ -340,20 +340,19 @@ TEST(BatchDecoding, MarkEncodingOrDeclarationChoosesTheCharset) {
   });
 }
 
-// The words of the refusal, whatever the name of the program in front of them.
+// The words of the refusal, whatever the name of the program in front of them; a file named
+// behind the option is no name of an encoding.
 TEST(BatchDecoding, AnEncodingOptionWithAnEmptyNameIsRefused) {
   const RowFiles files;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--convert", "--encoding="},
-        std::vector<std::string>{"--convert", "--encoding=", "{dir}/note.txt"}}) {
-    std::vector<std::string> expanded;
-    for (const std::string& arg : args) expanded.push_back(files.Expand(arg));
+  for (const std::string& fileName : {std::string(), files.Expand("{dir}/note.txt")}) {
+    std::vector<std::string> args = {"--convert", "--encoding="};
+    if (!fileName.empty()) args.push_back(fileName);
     std::istringstream in("x");
-    const Result result = RunCommand(expanded, in);
-    EXPECT_EQ(result.Out, "") << args.size();
+    const Result result = RunCommand(args, in);
+    EXPECT_EQ(result.Out, "") << fileName;
     EXPECT_THAT(result.Err, ::testing::EndsWith(": --encoding needs the name of an encoding\n"))
-        << args.size();
-    EXPECT_EQ(result.Status, 2) << args.size();
+        << fileName;
+    EXPECT_EQ(result.Status, 2) << fileName;
   }
 }
 

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
   const xcb_atom_t html = Atom(connection, "text/html");
   xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
-  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      connection, xcb_get_selection_owner(connection, clipboard), 0);
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), 0);
   if (!owner || owner->owner != window) return 2;
   printf("owned\n");
   fflush(stdout);
