@@ -28,11 +28,13 @@ void StartHelpViewer(Platform& platform, const std::vector<std::string>& dataDir
       {QString::fromLatin1(HelpViewerFlag), FindHelpFile(dataDirectories)});
 }
 
+QString ViewerHelpFile(int argc, char** argv) {
+  return argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString::fromLatin1(HelpFileName);
+}
+
 int RunHelpViewer(int argc, char** argv) {
   QApplication application(argc, argv);
-  const QString helpFile =
-      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString::fromLatin1(HelpFileName);
-  HelpViewer viewer(helpFile);
+  HelpViewer viewer(ViewerHelpFile(argc, argv));
   viewer.show();
   viewer.raise();
   viewer.activateWindow();

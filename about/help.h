@@ -19,7 +19,11 @@ QString FindHelpFile(const std::vector<std::string>& dataDirectories);
 // Starts "sorvane --help-viewer Sorvane.hlp" without waiting.
 void StartHelpViewer(Platform& platform, const std::vector<std::string>& dataDirectories);
 
-// The help viewer's own main: shows the help file named in argv[2].
+// The help file a viewer started by StartHelpViewer shows: the argument behind the flag in the
+// arguments (argv as QApplication has left them), else the bare name.
+QString ViewerHelpFile(int argc, char** argv);
+
+// The help viewer's own main: shows ViewerHelpFile.
 int RunHelpViewer(int argc, char** argv);
 
 }  // namespace sorvane

@@ -2,6 +2,7 @@
 // the standard output, standard error and exit status expected of them.
 #include "batch/batch.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -88,7 +89,7 @@ void RunRows(const std::vector<BatchRow>& rows) {
 
 // Rows whose output is the same whether the lines are re-flowed or not: single lines, and
 // texts the reflow leaves as they are.
-TEST(Batch, ConvertsAsTheRowsSay) {
+TEST(Batch, ConvertsTheNamedFileOrStandardInput) {
   RunRows({
       {"File", {"--convert", "{dir}/note.txt"}, "", "Hello world\n", "", 0},
       {"FileNameWithABlank", {"--convert", "{dir}/my", "mail.txt"}, "", "two words\n", "", 0},
@@ -158,6 +159,7 @@ TEST(Batch, ConvertsAsTheRowsSay) {
        "one| two\n",
        "",
        0},
+      {"SoftBreakBeforeACrOnlyBreakJoins", {"--convert", "/X"}, "a=\rb", "ab", "", 0},
       {"SoftBreakKeptBeforeTheGivenPrestring",
        {"--convert", "/X", "'|'"},
        "one=\n| two\n",
@@ -205,7 +207,7 @@ TEST(Batch, UnreadableStandardInputIsReported) {
 }
 
 // Rows whose output comes from the line reflow.
-TEST(BatchReflow, ConvertsAsTheRowsSay) {
+TEST(BatchReflow, LettersAndPrestringSetTheReflow) {
   RunRows({
       {"ParagraphsJoined",
        {"--convert"},
@@ -244,7 +246,7 @@ TEST(BatchReflow, ConvertsAsTheRowsSay) {
 }
 
 // Rows whose output comes from the HTML renderer.
-TEST(BatchHtml, ConvertsAsTheRowsSay) {
+TEST(BatchHtml, HtmlLettersRenderThePage) {
   RunRows({
       {"BreakTag", {"--convert", "/h"}, "Hello<br>\nworld", "Hello\nworld", "", 0},
       {"SourceBreaksBecomeBlanks", {"--convert", "/H"}, "Hello\nworld\n", "Hello world", "", 0},
@@ -262,7 +264,7 @@ std::string Utf16WithMark(std::u16string_view text) {
 }
 
 // Rows on how the input's bytes are read: byte-order marks, --encoding, declared charsets.
-TEST(BatchDecoding, ConvertsAsTheRowsSay) {
+TEST(BatchDecoding, MarkEncodingOrDeclarationChoosesTheCharset) {
   const std::string latin2Page = "<meta charset=\"iso-8859-2\"><p>\xA3\xF3\x64\xBC";
   RunRows({
       {"NewNamesResolve", {"--convert", "/h"}, "<p>&check; &Ropf;</p>", "\n\n✓ ℝ", "", 0},
@@ -336,6 +338,22 @@ TEST(BatchDecoding, ConvertsAsTheRowsSay) {
        "sorvane: --encoding needs the name of an encoding\n",
        2},
   });
+}
+
+// The words of the refusal, whatever the name of the program in front of them; a file named
+// behind the option is no name of an encoding.
+TEST(BatchDecoding, AnEncodingOptionWithAnEmptyNameIsRefused) {
+  const RowFiles files;
+  for (const std::string& fileName : {std::string(), files.Expand("{dir}/note.txt")}) {
+    std::vector<std::string> args = {"--convert", "--encoding="};
+    if (!fileName.empty()) args.push_back(fileName);
+    std::istringstream in("x");
+    const Result result = RunCommand(args, in);
+    EXPECT_EQ(result.Out, "") << fileName;
+    EXPECT_THAT(result.Err, ::testing::EndsWith(": --encoding needs the name of an encoding\n"))
+        << fileName;
+    EXPECT_EQ(result.Status, 2) << fileName;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The batch conversion reads its input once for each pass: what happens when the input cannot
 // be read again as it was, or standard input cannot be kept for the later passes.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -9,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "batch/batch.h"
 #include "program/commandline.h"
@@ -24,14 +29,18 @@ namespace {
 const std::string Mail =
     testing::Repeat(std::string("A line of a paragraph\nand its end.\n\n"), 40000);
 
-// Input in memory whose later passes fail: reading after `failAfter` bytes, or starting at all.
+// Input in memory whose passes from `failingPass` on fail: reading after `failAfter` bytes; or
+// whose later passes cannot start at all.
 class FailingInput final : public BatchInput {
  public:
-  FailingInput(std::string bytes, std::size_t failAfter, bool restarts)
-      : bytes_(std::move(bytes)), failAfter_(failAfter), restarts_(restarts) {}
+  FailingInput(std::string bytes, std::size_t failAfter, bool restarts, int failingPass = 2)
+      : bytes_(std::move(bytes)),
+        failAfter_(failAfter),
+        restarts_(restarts),
+        failingPass_(failingPass) {}
 
   std::optional<std::size_t> Read(std::span<char> buffer) override {
-    if (pass_ > 1 && at_ >= failAfter_) return std::nullopt;
+    if (pass_ >= failingPass_ && at_ >= failAfter_) return std::nullopt;
     const std::size_t count = std::min(buffer.size(), bytes_.size() - at_);
     std::memcpy(buffer.data(), bytes_.data() + at_, count);
     at_ += count;
@@ -48,6 +57,7 @@ class FailingInput final : public BatchInput {
   std::string bytes_;
   std::size_t failAfter_;
   bool restarts_;
+  int failingPass_;
   int pass_ = 1;
   std::size_t at_ = 0;
 };
@@ -161,6 +171,59 @@ TEST(BatchPasses, AFileThatChangesCannotBeReadAgain) {
   testing::WriteFileBytes(path, "the second, longer text\n");
   EXPECT_FALSE(file.Unchanged());
   EXPECT_FALSE(file.Restart());
+}
+
+// A named file whose reading fails in the first pass, at its start or after its head, has been
+// opened but is reported as one that cannot be found.
+TEST(BatchPasses, AFileWhoseFirstReadingFailsIsReported) {
+  for (const std::size_t failAfter : {std::size_t{0}, Mail.size() / 2}) {
+    FailingInput failing(Mail, failAfter, true, 1);
+    const Outcome outcome = Convert(failing);
+    EXPECT_EQ(outcome.Out, "") << failAfter;
+    EXPECT_EQ(outcome.Err, "Can't find mail.txt. Check file name and path.\n") << failAfter;
+    EXPECT_EQ(outcome.Status, 2) << failAfter;
+  }
+}
+
+// A file that another program rewrites between the passes, through this input's Restart().
+class RewrittenBetweenPasses final : public BatchInput {
+ public:
+  RewrittenBetweenPasses(BatchInput& file, std::function<void()> rewrite)
+      : file_(file), rewrite_(std::move(rewrite)) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override { return file_.Read(buffer); }
+  bool Restart() override {
+    if (rewrite_) std::exchange(rewrite_, nullptr)();
+    return file_.Restart();
+  }
+  bool Unchanged() const override { return file_.Unchanged(); }
+
+ private:
+  BatchInput& file_;
+  std::function<void()> rewrite_;
+};
+
+// Sets the modification time of `path` to `nanoseconds` into one and the same second.
+void SetModifiedWithinASecond(const std::filesystem::path& path, long nanoseconds) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, nanoseconds}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(BatchPasses, AFileRewrittenWithTheSameSizeInTheSameSecondCannotBeReadAgain) {
+  const testing::ScratchDirectory dir("sorvane-passes");
+  const auto path = dir / "mail.txt";
+  testing::WriteFileBytes(path, "first text\n");
+  SetModifiedWithinASecond(path, 100);
+  FileInput file(path.string());
+  ASSERT_TRUE(file.Opened() && file.Regular());
+  RewrittenBetweenPasses input(file, [&path] {
+    testing::WriteFileBytes(path, "other text\n");
+    SetModifiedWithinASecond(path, 200);
+  });
+  const Outcome outcome = Convert(input);
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_THAT(outcome.Err, ::testing::EndsWith("cannot read mail.txt\n"));
+  EXPECT_EQ(outcome.Status, 1);
 }
 
 // Runs the batch on standard input `input` with TMPDIR set to `tmpdir`.

@@ -16,6 +16,12 @@
 namespace sorvane {
 namespace {
 
+struct DecodeCase {
+  const char* Label;
+  std::string Bytes;
+  Text Expected;
+};
+
 TEST(Charsets, LabelsNameTheEncodingsBrowsersRead) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ISO-8859-1", "windows-1252"},
@@ -28,6 +34,22 @@ TEST(Charsets, LabelsNameTheEncodingsBrowsersRead) {
       {"ks_c_5601-1987", "euc-kr"},
       {"Big5", "big5"},
       {"KOI8-R", "koi8-r"},
+      {"ISO-8859-15", "iso-8859-15"},
+      {"l9", "iso-8859-15"},
+      {"latin2", "iso-8859-2"},
+      {"ecma-118", "iso-8859-7"},
+      {"logical", "iso-8859-8-i"},
+      {"visual", "iso-8859-8"},
+      {"iso-8859-9", "windows-1254"},
+      {"tis-620", "windows-874"},
+      {"x-cp1250", "windows-1250"},
+      {"cp1251", "windows-1251"},
+      {"cp866", "ibm866"},
+      {"x-mac-roman", "macintosh"},
+      {"csshiftjis", "shift_jis"},
+      {"iso-ir-58", "gbk"},
+      {"windows-949", "euc-kr"},
+      {"utf-16", "utf-16le"},
       {"utf8", "utf-8"},
       {"UTF-32LE", "utf-32le"},
       {" No-Such-Charset ", "no-such-charset"},
@@ -37,6 +59,24 @@ TEST(Charsets, LabelsNameTheEncodingsBrowsersRead) {
   EXPECT_TRUE(SameEncoding("UTF-8", "unicode-1-1-utf-8"));
   EXPECT_FALSE(SameEncoding("ISO-8859-1", "ISO-8859-2"));
   EXPECT_FALSE(SameEncoding("x-one", "x-two"));
+}
+
+// Bytes that the encodings a label could be mistaken for read differently.
+TEST(Charsets, BytesAreReadInTheEncodingTheirLabelNames) {
+  const std::vector<DecodeCase> cases = {
+      {"ISO-8859-15", "\xA4\xBD", U"€œ"},  // not Cyrillic as in ISO-8859-5, not ¤½ as in Latin-1
+      {"l9", "\xA4", U"€"},
+      {"iso-8859-9", "\x80\xFD", U"€ı"},  // Windows-1254 has the euro sign, ISO-8859-9 a control
+      {"tis-620", "\x80\xA1", U"€ก"},
+      {"logical", "\xE0", U"א"},
+      {"x-mac-roman", "\x80", U"Ä"},
+      {"cp866", "\x80", U"А"},
+      {"koi8-u", "\xA4", U"є"},  // ╓ in KOI8-R
+      {"utf-16", std::string("A\0", 2), U"A"},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(Charset(c.Label).Decode(c.Bytes), c.Expected) << c.Label;
+  }
 }
 
 TEST(Charsets, NamesOfUsAscii) {
@@ -74,12 +114,6 @@ TEST(Charsets, UnitLengths) {
   EXPECT_EQ(Charset("utf-8").UnitLength(), 1u);
   EXPECT_EQ(Charset("Shift_JIS").UnitLength(), 1u);
 }
-
-struct DecodeCase {
-  const char* Label;
-  std::string Bytes;
-  Text Expected;
-};
 
 TEST(Charsets, DecodeKeepsEveryInvalidByteAsWindows1252) {
   const std::vector<DecodeCase> cases = {

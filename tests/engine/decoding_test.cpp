@@ -128,6 +128,9 @@ TEST(Decoding, DeclaredCharset) {
                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\" "
                "charset=\"iso-8859-2\">",
                Latin2Lodz, U"Łódź"),
+      Declared("RepeatedAttributeTheFirstCounts", "<meta charset=koi8-r charset=iso-8859-2>",
+               Koi8Privet, U"Привет"),
+      Declared("AfterTheShortestComment", "<!--><meta charset=koi8-r>", Koi8Privet, U"Привет"),
       Declared("FirstKnownDecides", "<meta charset=koi8-r><meta charset=iso-8859-2>", Koi8Privet,
                U"Привет"),
       Declared("KnownAfterUnknown", "<meta charset=x-no-such><meta charset=\"koi8-r\">", Koi8Privet,

@@ -199,6 +199,10 @@ TEST(HexCodePass, LongLinesAreDecodedAsTheyComeWhereTheyCanBeCut) {
       {"an encoded word opened, and \"?=\" before the line break",
        U"=?x " + Repeat(U"b=", 2 * Times) + U"b?=", true},
       {"an encoded word whose charset may run to the end", U"=?" + Repeat(U"b=", 2 * Times), false},
+      {"characters above a byte and NULs beside them in a line held whole",
+       U"=?" + Repeat(U"b=", Times) + Text(U"\0Ā\0", 3) + Repeat(U"b=", Times) +
+           Text(U"\U0010FFFF\0", 2),
+       false},
       {"an encoded word that white space behind it may join to one at the end",
        U"=?utf-8?q?caf=C3=A9?=" + Repeat(U" ", 4 * Times), false},
   };

@@ -150,7 +150,8 @@ TEST(Reflow, LinesWhoseStepReadsToTheirEndComeACharacterAtATime) {
 }
 
 // Runs of blanks and tabs where the rules count them, keep them or remove them, and lines whose
-// step reads to the end of many prestrings, some with a character of 256 or above: long ones with
+// step reads to the end of many prestrings, some with a character of 256 or above (U+0100 and
+// U+10FFFF among NULs too): long ones with
 // the default limits, fed in pieces, and short ones held compactly from one to three characters
 // on, fed a character at a time and cut at every place. They give what they give held in full.
 TEST(Reflow, RunsOfBlanksTabsAndPrestrings) {
@@ -166,6 +167,9 @@ TEST(Reflow, RunsOfBlanksTabsAndPrestrings) {
         U"x" + blanks + U")\r\nNext" + blanks + U"\r\n" + blanks + U")\r\n",
         U"a b  c   d" + blanks + U"e" + tabs + U"f \t g" + blanks + U"\r\n",
         U"> a\r\n" + quotes + U"b\u00e9\r\n" + quotes + U"\u20ac c\r\n" + quotes + U">\r\n> d",
+        // the first and the last character above a byte, with NULs beside them
+        U"> a\r\n" + quotes + Text(U"\0\u0100\0", 3) + blanks + quotes + Text(U"\U0010FFFF\0", 2) +
+            blanks + U"\r\n",
     };
   };
   const ReflowLimits full{.longRun = Text::npos, .manyChars = Text::npos};

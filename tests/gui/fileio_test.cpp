@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <filesystem>
 
 #include "fakefilehost.h"
 #include "fileio.h"
@@ -69,6 +70,8 @@ class FileIoTest : public QObject {
   void saveNewFile();
   void saveOverExisting_data();
   void saveOverExisting();
+  void saveOverALinkWritesItsTarget_data();
+  void saveOverALinkWritesItsTarget();
   void saveRefused_data();
   void saveRefused();
   void saveRefusedByPermissions_data();
@@ -371,6 +374,54 @@ void FileIoTest::saveOverExisting() {
   QVERIFY(host.Recorder.Messages.isEmpty());
   QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
   QCOMPARE(Entries(dir.path()), QStringList{"old.txt"});
+}
+
+void FileIoTest::saveOverALinkWritesItsTarget_data() {
+  QTest::addColumn<QString>("target");   // what the link "links/mail.txt" holds
+  QTest::addColumn<QString>("written");  // the file that gets the text
+  QTest::newRow("beside the link") << "old.txt"
+                                   << "links/old.txt";
+  QTest::newRow("in another directory") << "../files/old.txt"
+                                        << "files/old.txt";
+  QTest::newRow("through a link there") << "../files/link.txt"
+                                        << "files/old.txt";
+}
+
+// A relative link names its target from its own directory, not from the current one; the link
+// stays a link.
+void FileIoTest::saveOverALinkWritesItsTarget() {
+  QFETCH(QString, target);
+  QFETCH(QString, written);
+  QTemporaryDir dir;
+  for (const char* folder : {"links", "files", "elsewhere/inside"}) {
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+  }
+  WriteBytes(dir.filePath("links/old.txt"), "old");
+  WriteBytes(dir.filePath("files/old.txt"), "old");
+  QVERIFY(QFile::link(QStringLiteral("old.txt"), dir.filePath("files/link.txt")));
+  QVERIFY(QFile::link(target, dir.filePath("links/mail.txt")));
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"new text";
+  host.Recorder.Answers = {true};
+
+  const QString current = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.filePath("elsewhere/inside")));
+  const bool closed = OpenOrSaveFile(host, T(dir.filePath("links")), U"mail.txt");
+  QDir::setCurrent(current);
+  QCOMPARE(closed, true);
+  QCOMPARE(host.Recorder.Questions, QStringList{Overwrite});
+  QVERIFY(host.Recorder.Messages.isEmpty());
+  QCOMPARE(ReadBytes(dir.filePath(written)), QByteArray("new text"));
+  for (const char* other : {"links/old.txt", "files/old.txt"}) {
+    if (dir.filePath(other) != dir.filePath(written)) {
+      QCOMPARE(ReadBytes(dir.filePath(other)), QByteArray("old"));
+    }
+  }
+  QCOMPARE(std::filesystem::read_symlink(dir.filePath("links/mail.txt").toStdString()).string(),
+           target.toStdString());
+  QCOMPARE(Entries(dir.filePath("elsewhere")), QStringList{"inside"});
+  QVERIFY(Entries(dir.filePath("elsewhere/inside")).isEmpty());
 }
 
 void FileIoTest::saveRefused_data() {

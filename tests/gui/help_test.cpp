@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QToolButton>
 #include <QtTest>
+#include <vector>
 
 #include "contrast.h"
 #include "help.h"
@@ -101,6 +102,25 @@ class HelpTest : public QObject {
     QCOMPARE(platform.Started.size(), 1);
     QCOMPARE(platform.Started[0].Arguments,
              QStringList({QStringLiteral("--help-viewer"), QStringLiteral("Sorvane.hlp")}));
+  }
+
+  // The arguments the window starts the viewer with, as the viewer's process receives them.
+  void viewerStartedAsTheWindowStartsItShowsTheManual() {
+    RecordingPlatform platform;
+    StartHelpViewer(platform, {SORVANE_DATA_DIR});
+    QCOMPARE(platform.Started.size(), 1);
+    QList<QByteArray> arguments = {platform.Started[0].Program.toLocal8Bit()};
+    for (const QString& argument : platform.Started[0].Arguments) {
+      arguments.append(argument.toLocal8Bit());
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    HelpViewer viewer(ViewerHelpFile(static_cast<int>(arguments.size()), argv.data()));
+    const QString shown = Browser(viewer)->toPlainText();
+    QVERIFY2(viewer.Loaded(), qPrintable(shown.left(200)));
+    QVERIFY2(!shown.startsWith(QStringLiteral("The help file")), qPrintable(shown.left(200)));
+    QVERIFY2(shown.contains(QStringLiteral("Prestrings")), qPrintable(shown.left(200)));
   }
 
   void viewerShowsThePageAndFollowsItsLinks() {

@@ -398,6 +398,35 @@ class ShowFileTest : public QObject {
     QCOMPARE(Clipboard(), QStringLiteral("edited"));
   }
 
+  void menuShortcutsWinOverThePrestringBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("docMode");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("Ctrl+H switches to HTML mode") << int(Qt::Key_H) << "H"
+                                                  << "before";
+    QTest::newRow("Ctrl+A copies all") << int(Qt::Key_A) << ""
+                                       << "edited text";
+  }
+
+  // The menu's shortcuts fire while the prestring box has the focus; the box's own Ctrl+A (select
+  // all) does not.
+  void menuShortcutsWinOverThePrestringBox() {
+    QFETCH(int, key);
+    QFETCH(QString, docMode);
+    QFETCH(QString, clipboard);
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Text1()->setPlainText(QStringLiteral("edited text"));
+    w.Text2()->setText(QStringLiteral("|>"));
+    w.Text2()->setFocus();
+    SetClipboard(QStringLiteral("before"));
+    PressKey(Qt::Key(key));
+    QCOMPARE(QString::fromStdString(w.store.DocMode), docMode);
+    QCOMPARE(Clipboard(), clipboard);
+    QCOMPARE(w.Text2()->text(), QStringLiteral("|>"));
+    QVERIFY(!w.Text2()->hasSelectedText());
+  }
+
   void hiddenItemIgnoresItsShortcut() {
     WindowUnderTest w;
     QVERIFY(w.Show());
