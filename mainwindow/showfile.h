@@ -129,6 +129,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void KeepTABs_Click();
   void ConHex_Click();
   void ShowTags_Click();
+  void BrowserLayout_Click();
   void MonoSpace_Click();
   void LargeFont_Click();
   void SeeHelp_Click();
@@ -233,6 +234,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QAction* KeepTABs = nullptr;
   QAction* ConHex = nullptr;
   QAction* ShowTags = nullptr;
+  QAction* BrowserLayout = nullptr;
   QMenu* View = nullptr;
   QAction* MonoSpace = nullptr;
   QAction* LargeFont = nullptr;

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "hexcodes/hexcodes.h"
+#include "html/layout/browserlayout.h"
+#include "html/references.h"
 #include "html/tags.h"
 
 namespace sorvane {
@@ -63,6 +65,8 @@ long long ShortReferenceNumber(View digits) {
   return negative ? -number : number;
 }
 
+}  // namespace
+
 // A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
 long long NumberName(View name) {
   if (name.size() < 2 || name[0] != U'#') return -1;
@@ -78,6 +82,8 @@ long long NumberName(View name) {
   }
   return number;
 }
+
+namespace {
 
 // The character that a numeric reference's body gives, appended to `out`, when its number names
 // one.
@@ -544,7 +550,8 @@ Text HtmlToText(const Text& source, bool tagsShown, const CharacterNameTable& ta
 
 void RunHtmlPasses(Text& text, const Store& store, const CharacterNameTable& table) {
   if (store.HexOption == "X") DecodeHexCodesHtml(text);
-  text = HtmlToText(text, store.ShowTagsOption == "y", table);
+  text = store.UsesBrowserLayout() ? BrowserLayoutToText(text, store.ShowsTags(), table)
+                                   : HtmlToText(text, store.ShowTagsOption == "y", table);
 }
 
 }  // namespace sorvane

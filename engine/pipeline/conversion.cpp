@@ -3,6 +3,7 @@
 
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
+#include "html/layout/browserlayout.h"
 
 namespace sorvane {
 namespace {
@@ -74,7 +75,10 @@ FileConversion::FileConversion(const Store& store, const InputSurvey& survey,
                                std::size_t longestLine, const CharacterNameTable& table,
                                TextSink& out) {
   if (store.DocMode == "H") {
-    chain_.AddInFront(out, [&](TextSink& next) {
+    chain_.AddInFront(out, [&](TextSink& next) -> std::unique_ptr<TextSink> {
+      if (store.UsesBrowserLayout()) {
+        return std::make_unique<BrowserLayoutPass>(store.ShowsTags(), table, next);
+      }
       return std::make_unique<HtmlPass>(store.ShowTagsOption == "y", table, next);
     });
   } else {
