@@ -913,9 +913,9 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
     case Element::I:
     case Element::U:
       if (showTags_) {
-        Top().Attach(RenderedMarker(element == Element::B   ? U"b"
-                                    : element == Element::I ? U"i"
-                                                            : U"u"));
+        Top().Words(RenderedMarker(element == Element::B   ? U"b"
+                                   : element == Element::I ? U"i"
+                                                           : U"u"));
       }
       return;
     case Element::Font:
@@ -1085,8 +1085,9 @@ void BrowserLayoutPass::Layout::StartLink(View tag) {
     }
     return;
   }
+  const Text written = Decoded(*href);
   Text target;
-  for (const char32_t ch : Trimmed(Decoded(*href))) {
+  for (const char32_t ch : Trimmed(written)) {
     if (ch != Tab && ch != Cr && ch != Lf) target += ch;
   }
   if (showTags_) {
@@ -1178,9 +1179,9 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
     case Element::I:
     case Element::U:
       if (showTags_) {
-        Top().Attach(RenderedMarker(element == Element::B   ? U"/b"
-                                    : element == Element::I ? U"/i"
-                                                            : U"/u"));
+        Top().Words(RenderedMarker(element == Element::B   ? U"/b"
+                                   : element == Element::I ? U"/i"
+                                                           : U"/u"));
       }
       return;
     case Element::Font:
