@@ -175,9 +175,23 @@ Text ItemNumber(long long number, char32_t type) {
   return DecimalText(number);
 }
 
-// A readable marker as the tag rendering gives it for `tagText`, with `part` put where the
-// rendering shows a part of the tag text. The line breaks around it are left out.
-Text RenderedMarker(View tagText, View part = View()) {
+// The line breaks around a marker are left out.
+Text WithoutLineBreaks(const Text& marker) {
+  size_t begin = 0;
+  while (begin < marker.size() && (marker[begin] == Cr || marker[begin] == Lf)) ++begin;
+  size_t end = marker.size();
+  while (end > begin && (marker[end - 1] == Cr || marker[end - 1] == Lf)) --end;
+  return marker.substr(begin, end - begin);
+}
+
+// A readable marker as the tag rendering gives it for `tagText` (in lower case).
+Text RenderedMarker(View tagText) {
+  TagRenderState state;
+  return WithoutLineBreaks(RenderTag(tagText, state, true).Replacement);
+}
+
+// The same with `part` put where the rendering shows a part of the tag text.
+Text RenderedMarker(View tagText, View part) {
   TagRenderState state;
   RenderedTag rendered;
   RenderTag(tagText, state, true, rendered);
@@ -185,11 +199,7 @@ Text RenderedMarker(View tagText, View part = View()) {
   if (rendered.PartAt != npos) {
     marker.insert(rendered.PartAt, rendered.PartInUpperCase ? InUpperCase(part) : Text(part));
   }
-  size_t begin = 0;
-  while (begin < marker.size() && (marker[begin] == Cr || marker[begin] == Lf)) ++begin;
-  size_t end = marker.size();
-  while (end > begin && (marker[end - 1] == Cr || marker[end - 1] == Lf)) --end;
-  return marker.substr(begin, end - begin);
+  return WithoutLineBreaks(marker);
 }
 
 // The lines of the page.
@@ -1162,7 +1172,6 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
     case Element::Style:
     case Element::Script:
     case Element::Template:
-    case Element::Select:
     case Element::Tbody:
     case Element::Thead:
     case Element::Tfoot:
@@ -1171,6 +1180,9 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
       return;
     case Element::Head:
       inHead_ = false;
+      return;
+    case Element::Select:
+      CloseIfOpen(Element::Option, {Element::Table, Element::Td, Element::Th});
       return;
     case Element::Br:
       Top().LineBreak();
@@ -1403,7 +1415,13 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
   };
   for (const Text& text : table.caption) to.WholeLine(text);
   for (const TableRow& row : table.rows) LayOutRowUnaligned(row, line);
-  if (table.rowOpen) to.GoOnWithLine();
+  // the open row goes on where its cells so far end, or on a line of its own
+  const bool rowBegun = table.rowOpen && !table.rows.empty() && !table.rows.back().Cells.empty();
+  if (rowBegun) {
+    to.GoOnWithLine();
+  } else {
+    to.Want(1);
+  }
   table.caption.clear();
   table.rows.clear();
   // the open cell (or caption), whose lines so far go on, then the rest as it comes
@@ -1412,7 +1430,7 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
     const std::vector<Text>& lines = held.Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i == 0) {
-        if (table.cellsInRow > 1) to.Attach(U"\t");
+        if (rowBegun) to.Attach(U"\t");
         to.Attach(lines[0]);
       } else {
         to.WholeLine(lines[i]);
