@@ -57,7 +57,7 @@ TEST(Layout, NestingIndentsUpToDepth32) {
   const Text lists = testing::Repeat(U"<ul><li>x", Deep);
   const Text listed = BrowserLayoutToText(lists, false, ShippedTable());
   const size_t lastLine = listed.rfind(U'\n') + 1;
-  EXPECT_EQ(listed.substr(lastLine), Text(2 * 31, Blank) + U"▪ x");
+  EXPECT_EQ(listed.substr(lastLine), Text(size_t{2} * 31, Blank) + U"▪ x");
   const Text quotes = testing::Repeat(U"<blockquote>", Deep) + U"x";
   EXPECT_EQ(BrowserLayoutToText(quotes, false, ShippedTable()), testing::Repeat(U"> ", 32) + U"x");
 }

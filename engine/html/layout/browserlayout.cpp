@@ -202,6 +202,11 @@ Text RenderedMarker(View tagText, View part) {
   return WithoutLineBreaks(marker);
 }
 
+// The level of a heading, a digit.
+char32_t HeadingDigit(Element heading) {
+  return U'1' + static_cast<char32_t>(static_cast<int>(heading) - static_cast<int>(Element::H1));
+}
+
 // The lines of the page.
 class PageLines final : public LineTarget {
  public:
@@ -846,9 +851,7 @@ void BrowserLayoutPass::Layout::PopOne() {
   if (open.table) EndTable();
   if (showTags_) {
     if (IsHeading(open.element)) {
-      Top().Words(
-          RenderedMarker(Text(U"/h") + static_cast<char32_t>(U'1' + static_cast<int>(open.element) -
-                                                             static_cast<int>(Element::H1))));
+      Top().Words(RenderedMarker(Text(U"/h") + HeadingDigit(open.element)));
     } else if (open.element == Element::Center) {
       Top().Words(RenderedMarker(U"/center"));
     }
@@ -1014,9 +1017,7 @@ void BrowserLayoutPass::Layout::Block(Element element, View tag) {
   }
   if (showTags_) {
     if (IsHeading(element)) {
-      Top().Words(
-          RenderedMarker(Text(U"h") + static_cast<char32_t>(U'1' + static_cast<int>(element) -
-                                                            static_cast<int>(Element::H1))));
+      Top().Words(RenderedMarker(Text(U"h") + HeadingDigit(element)));
     } else if (element == Element::Center) {
       Top().Words(RenderedMarker(U"center"));
     } else if (element == Element::Option) {
@@ -1224,9 +1225,6 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
       break;
     case Element::Table:
       at = FindOpen(element, {});
-      break;
-    case Element::P:
-      at = FindOpen(element, {Element::Td, Element::Th, Element::Caption, Element::Table});
       break;
     default:
       at = FindOpen(element, {Element::Td, Element::Th, Element::Caption, Element::Table});

@@ -11,7 +11,7 @@ namespace {
 // The index grows to this many entries and then stays, half of them in use at most.
 constexpr std::size_t MaxIndexEntries = std::size_t{1} << 19;
 constexpr std::size_t FirstIndexEntries = 64;
-constexpr std::size_t ReadPiece = 64 * 1024;
+constexpr std::size_t ReadPiece = std::size_t{64} * 1024;
 
 // FNV-1a over the bytes.
 std::uint64_t HashOf(std::string_view bytes) {
