@@ -717,15 +717,15 @@ void BrowserLayoutPass::Layout::TagDone() {
   quote_ = 0;
   afterEquals_ = false;
   tagCut_ = false;
-  const Text tag = std::move(tag_);
-  tag_.clear();
-  const std::string name = TagName(tag);
+  // (the tag's text keeps its room for the next tag)
+  const std::string name = TagName(tag_);
   const Element element = ElementNamed(name);
   if (endTag_) {
     EndTag(element);
-    return;
+  } else {
+    StartTag(element, tag_);
   }
-  StartTag(element, tag);
+  tag_.clear();
 }
 
 void BrowserLayoutPass::Layout::Finish() {
