@@ -5,6 +5,7 @@
 #include "html/layout/browserlayout.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -409,8 +410,8 @@ class BrowserLayoutPass::Layout {
   // Layout state.
   std::vector<Level> levels_;
   std::vector<Open> open_;
-  size_t unpushed_ = 0;  // elements beyond MaxOpenElements
-  std::vector<Table> tables_;
+  size_t unpushed_ = 0;       // elements beyond MaxOpenElements
+  std::deque<Table> tables_;  // (a deque: the held lines count into their table in place)
   size_t heldTotal_ = 0;
   bool inHead_ = false;
   int preDepth_ = 0;
