@@ -2,7 +2,7 @@
 # Measures the batch conversion side by side with common text tools, on inputs made here (mail
 # and pages of a realistic shape, repeated to size), each from a file and from standard input:
 #   - TXT: 10 MB of mail against `fmt -w 72`, and a 32 KB mail with start-up included;
-#   - HTML: 1 MB and 10 MB pages against `w3m -dump -T text/html`;
+#   - HTML: 1 MB and 10 MB pages against `w3m -dump -T text/html`, in both layouts (`/h`, `/hL`);
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
 #   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
 #     single huge lines, tags and paragraphs.
@@ -136,6 +136,9 @@ def sorvane_txt(path):
 def sorvane_html(path):  # the option letters follow the file name
     return [binary, "--convert"] + ([path] if path else []) + ["/h"]
 
+def sorvane_layout(path):  # the browser layout
+    return [binary, "--convert"] + ([path] if path else []) + ["/hL"]
+
 def fmt(path):
     return ["fmt", "-w", "72"] + ([path] if path else [])
 
@@ -193,6 +196,8 @@ pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
 pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 9)
 pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 9)
 pair("HTML 10 MB", sorvane_html, w3m, "w3m", f"{work}/page10.htm", 3)
+pair("Layout 1 MB", sorvane_layout, w3m, "w3m", f"{work}/page1.htm", 9)
+pair("Layout 10MB", sorvane_layout, w3m, "w3m", f"{work}/page10.htm", 3)
 
 print("Scaling (time for 10 MB / time for 1 MB, from a file)")
 for label, command, name in (("TXT", sorvane_txt, "mail"), ("HTML", sorvane_html, "page")):
@@ -203,7 +208,8 @@ for label, command, name in (("TXT", sorvane_txt, "mail"), ("HTML", sorvane_html
 
 print("Peak memory for 100 MB (maximum resident set size)")
 for label, command, path in (("TXT", sorvane_txt, f"{work}/mail100.txt"),
-                             ("HTML", sorvane_html, f"{work}/page100.htm")):
+                             ("HTML", sorvane_html, f"{work}/page100.htm"),
+                             ("Layout", sorvane_layout, f"{work}/page100.htm")):
     for piped in (False, True):
         source = "stdin" if piped else "file "
         seconds, peak = run(command, path, piped)

@@ -296,6 +296,13 @@ void ShowFile::ShowTags_Click() {
   ConvertAgainHtml();
 }
 
+void ShowFile::BrowserLayout_Click() {
+  const bool on = !BrowserLayout->isChecked();
+  store_.BrowserLayoutOption = on ? "L" : "";
+  BrowserLayout->setChecked(on);
+  ConvertAgainHtml();
+}
+
 void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem indentItem) {
   HTML->setChecked(html);
   const QString open = html ? QStringLiteral("Open .HTM file") : QStringLiteral("Open .TXT file");
@@ -309,6 +316,7 @@ void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem ind
     control->setVisible(!html);
   }
   ShowTags->setVisible(html);
+  BrowserLayout->setVisible(html);
   Label2->setText(ModeCaption(html));
 }
 
@@ -338,6 +346,8 @@ void ShowFile::ToDefaults_Click() {
   ShowModeLayout(false, OpenCaption::Plain, IndentItem::FollowsMode);
   ShowTags->setChecked(false);
   store_.ShowTagsOption = "n";
+  BrowserLayout->setChecked(false);
+  store_.BrowserLayoutOption = "";
   store_.Prestring = store_.DefaultPrestring;
   Text2->setText(PlainQString(store_.DefaultPrestring));
   if (!store_.CommandOptions.empty()) ApplyCommandLine();

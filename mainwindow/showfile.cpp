@@ -305,6 +305,9 @@ void ShowFile::BuildMenus() {
   AddItem(Options, ShowTags, "ShowTags", QStringLiteral("Show &format tags"), ctrl(Qt::Key_T),
           false, &ShowFile::ShowTags_Click);
   ShowTags->setVisible(false);
+  AddItem(Options, BrowserLayout, "BrowserLayout", QStringLiteral("&Browser layout"),
+          ctrl(Qt::Key_L), false, &ShowFile::BrowserLayout_Click);
+  BrowserLayout->setVisible(false);
 
   AddMenu(nullptr, View, "View", QStringLiteral("&View"));
   AddItem(View, MonoSpace, "MonoSpace", QStringLiteral("&Monospaced font"), ctrl(Qt::Key_M), false,

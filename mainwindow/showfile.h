@@ -129,6 +129,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void KeepTABs_Click();
   void ConHex_Click();
   void ShowTags_Click();
+  void BrowserLayout_Click();
   void MonoSpace_Click();
   void LargeFont_Click();
   void SeeHelp_Click();
@@ -206,40 +207,41 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
 
   // The menus and their items with their captions ("new" and "short" carry a trailing
   // underscore as C++ members).
-  QMenu* File = nullptr;          // "File"
-  QAction* new_ = nullptr;        // "New"
-  QAction* OpenFile = nullptr;    // "Open TXT file", then "Open .TXT file"/"Open .HTM file"
-  QAction* SaveAs = nullptr;      // "Save As"
-  QAction* Close = nullptr;       // "Close"
-  QMenu* Editx = nullptr;         // "Edit"
-  QAction* PasteAsAll = nullptr;  // "Convert ClipBoard" ("Convert marked text" when ticked)
-  QAction* ShowClip = nullptr;    // "Restore unconverted"
-  QAction* CopyToClip = nullptr;  // "Copy All"
-  QMenu* Options = nullptr;       // "Options"
-  QAction* HTML = nullptr;        // "HTML mode"
-  QAction* ToDefaults = nullptr;  // "Reset to Defaults" ("Reset to Your Defaults")
-  QMenu* PreHead = nullptr;       // "Prestrings:            Leave 1st", as chosen
-  QAction* KeepPre = nullptr;     // "Keep all"
-  QAction* RemInt = nullptr;      // "Leave 1st"
-  QAction* RemAll = nullptr;      // "Remove all"
-  QMenu* CapHead = nullptr;       // "CAP at line start: Leave NL after .:?!", as chosen
-  QAction* NLatCaps = nullptr;    // "CAPs: Keep NL before"
-  QAction* CapNLAfter = nullptr;  // "     -     : Leave NL after .:?!"
-  QAction* NoCapNL = nullptr;     // "     -     : Remove NL before"
-  QMenu* NrStart = nullptr;       // "No.  at line start: Leave NL after .:?!", as chosen
-  QAction* NrKeep = nullptr;      // "No.: Keep NL before"
-  QAction* NrAfter = nullptr;     // "   -   : Leave NL after .:?!"
-  QAction* NrRem = nullptr;       // "   -   : Remove NL before"
-  QAction* short_ = nullptr;      // "Keep NL after short lines "
-  QAction* KeepTABs = nullptr;    // "Keep NL at indented line start"
-  QAction* ConHex = nullptr;      // "Convert "=FF" type hex codes"
-  QAction* ShowTags = nullptr;    // "Show format tags"
-  QMenu* View = nullptr;          // "View"
-  QAction* MonoSpace = nullptr;   // "Monospaced font"
-  QAction* LargeFont = nullptr;   // "Large Font"
-  QMenu* Help = nullptr;          // "Help"
-  QAction* SeeHelp = nullptr;     // "Help"
-  QAction* About = nullptr;       // "About"
+  QMenu* File = nullptr;             // "File"
+  QAction* new_ = nullptr;           // "New"
+  QAction* OpenFile = nullptr;       // "Open TXT file", then "Open .TXT file"/"Open .HTM file"
+  QAction* SaveAs = nullptr;         // "Save As"
+  QAction* Close = nullptr;          // "Close"
+  QMenu* Editx = nullptr;            // "Edit"
+  QAction* PasteAsAll = nullptr;     // "Convert ClipBoard" ("Convert marked text" when ticked)
+  QAction* ShowClip = nullptr;       // "Restore unconverted"
+  QAction* CopyToClip = nullptr;     // "Copy All"
+  QMenu* Options = nullptr;          // "Options"
+  QAction* HTML = nullptr;           // "HTML mode"
+  QAction* ToDefaults = nullptr;     // "Reset to Defaults" ("Reset to Your Defaults")
+  QMenu* PreHead = nullptr;          // "Prestrings:            Leave 1st", as chosen
+  QAction* KeepPre = nullptr;        // "Keep all"
+  QAction* RemInt = nullptr;         // "Leave 1st"
+  QAction* RemAll = nullptr;         // "Remove all"
+  QMenu* CapHead = nullptr;          // "CAP at line start: Leave NL after .:?!", as chosen
+  QAction* NLatCaps = nullptr;       // "CAPs: Keep NL before"
+  QAction* CapNLAfter = nullptr;     // "     -     : Leave NL after .:?!"
+  QAction* NoCapNL = nullptr;        // "     -     : Remove NL before"
+  QMenu* NrStart = nullptr;          // "No.  at line start: Leave NL after .:?!", as chosen
+  QAction* NrKeep = nullptr;         // "No.: Keep NL before"
+  QAction* NrAfter = nullptr;        // "   -   : Leave NL after .:?!"
+  QAction* NrRem = nullptr;          // "   -   : Remove NL before"
+  QAction* short_ = nullptr;         // "Keep NL after short lines "
+  QAction* KeepTABs = nullptr;       // "Keep NL at indented line start"
+  QAction* ConHex = nullptr;         // "Convert "=FF" type hex codes"
+  QAction* ShowTags = nullptr;       // "Show format tags"
+  QAction* BrowserLayout = nullptr;  // "Browser layout"
+  QMenu* View = nullptr;             // "View"
+  QAction* MonoSpace = nullptr;      // "Monospaced font"
+  QAction* LargeFont = nullptr;      // "Large Font"
+  QMenu* Help = nullptr;             // "Help"
+  QAction* SeeHelp = nullptr;        // "Help"
+  QAction* About = nullptr;          // "About"
 
   // The message line's caption when "Marked text only" was ticked.
   QString SavedStatusText;

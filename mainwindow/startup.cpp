@@ -18,6 +18,7 @@ namespace sorvane {
 void ShowFile::StartUp(const CommandLineText& commandLine) {
   commandLine_ = commandLine;
   ShowTags->setVisible(false);
+  BrowserLayout->setVisible(false);
   store_.TextConverted = false;
   store_.PrestringMode = "L";
   store_.CapMode = "L";
@@ -81,6 +82,7 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
   if (letters.Html) {
     ShowModeLayout(true, OpenCaption::Plain, IndentItem::StaysShown);
     if (letters.ShowTags) ShowTags->setChecked(true);
+    if (letters.BrowserLayout) BrowserLayout->setChecked(true);
     return;
   }
   if (!letters.PrestringMode.empty()) MarkPrestringMode(letters.PrestringMode);

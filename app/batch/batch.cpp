@@ -54,9 +54,10 @@ constexpr const char* Usage =
     "--convert writes FILE (standard input when FILE is absent or \"-\") converted to standard\n"
     "output as UTF-8. The input is read as UTF-8 unless it starts with a byte-order mark,\n"
     "--encoding names its charset, or in HTML mode the page declares one.\n"
-    "Options: X hex codes, h HTML, H HTML with format markers, P/p keep/remove\n"
-    "prestrings, C/c and N/n keep/remove breaks before capitals and numbers, S keep breaks\n"
-    "after short lines, T keep indented lines, Q quiet run (window only).\n";
+    "Options: X hex codes, h HTML, H HTML with format markers, L HTML laid out as a\n"
+    "browser does, P/p keep/remove prestrings, C/c and N/n keep/remove breaks before\n"
+    "capitals and numbers, S keep breaks after short lines, T keep indented lines, Q quiet\n"
+    "run (window only).\n";
 
 // Bytes read at a time.
 constexpr std::size_t ReadLength = std::size_t{1} << 16;

@@ -35,6 +35,8 @@ long long ShortReferenceNumber(View digits) {
   return negative ? -number : number;
 }
 
+}  // namespace
+
 // A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
 long long NumberName(View name) {
   if (name.size() < 2 || name[0] != U'#') return -1;
@@ -50,8 +52,6 @@ long long NumberName(View name) {
   }
   return number;
 }
-
-}  // namespace
 
 bool AppendNumericReplacement(View digits, Text& out) {
   const long long code = ShortReferenceNumber(digits);

@@ -48,6 +48,10 @@ class ReferenceScanner {
 // one.
 bool AppendNumericReplacement(std::u32string_view digits, Text& out);
 
+// The number that a reference name of "#" and decimal digits, or "#x" and hexadecimal ones,
+// stands for; -1 for any other name.
+long long NumberName(std::u32string_view name);
+
 // What a named reference's body gives, appended to `out`: the table's value; else the character
 // that a numeric name ("#233", "#xE9") gives; else a no-break space, or a readable marker when
 // tags are shown. Always true: every named reference is replaced.

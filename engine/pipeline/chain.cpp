@@ -5,6 +5,7 @@
 
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
+#include "html/layout/browserlayout.h"
 #include "reflow/reflow.h"
 
 namespace sorvane {
@@ -36,7 +37,10 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
   // A stage that reads whole mails goes here, before the reflow or the HTML scan.
   if (plan.end == ChainEnd::BeforeReflow) return PassChain(stages, out);
   if (html) {
-    stages.emplace_back([&store, names = plan.names](TextSink& next) {
+    stages.emplace_back([&store, names = plan.names](TextSink& next) -> std::unique_ptr<TextSink> {
+      if (store.UsesBrowserLayout()) {
+        return std::make_unique<BrowserLayoutPass>(store.ShowsTags(), *names, next);
+      }
       return std::make_unique<HtmlPass>(store.ShowsTags(), *names, next);
     });
   } else {

@@ -13,15 +13,20 @@ namespace {
 constexpr char32_t OptionSlash = U'/';
 constexpr char32_t Apostrophe = U'\'';
 
+// The characters of option words besides "/": the option letters, digits and blanks.
+constexpr std::string_view OptionWordCharacters = "QXHhPpCcNnSTLWFM0123456789 /";
+
 // An argument that begins with "/" still belongs to the file name when it names an existing
-// file or directory, or when it looks like a path: a further "/" or a "." before its first
-// apostrophe ("/no/such/dir/typo.txt", "/notes.txt"). Option words such as "/CS" or "/P'//'"
-// hold neither.
+// file or directory, or when it looks like a path: a "." before its first apostrophe
+// ("/notes.txt"), or a further "/" with a character that no option word holds
+// ("/no/such/dir/typo.txt"). Option words such as "/CS", "/X/p" or "/P'//'" do neither.
 bool IsPathArgument(const std::string& arg,
                     const std::function<bool(const std::string&)>& pathExists) {
   if (pathExists(arg)) return true;
   const std::string_view beforeApostrophe = std::string_view(arg).substr(0, arg.find('\''));
-  return beforeApostrophe.find_first_of("/.", 1) != std::string_view::npos;
+  if (beforeApostrophe.find('.', 1) != std::string_view::npos) return true;
+  if (beforeApostrophe.find('/', 1) == std::string_view::npos) return false;
+  return beforeApostrophe.find_first_not_of(OptionWordCharacters, 1) != std::string_view::npos;
 }
 
 // An option word: an argument that begins with "/" and is no path.
@@ -109,7 +114,8 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
   OptionLetters letters;
   letters.Quiet = Holds(optionText, U'Q');
   letters.Hex = Holds(optionText, U'X');
-  letters.Html = Holds(optionText, U'H') || Holds(optionText, U'h');
+  letters.BrowserLayout = Holds(optionText, U'L');
+  letters.Html = Holds(optionText, U'H') || Holds(optionText, U'h') || letters.BrowserLayout;
   letters.ShowTags = Holds(optionText, U'H');
   // HTML mode has no reflow, so the reflow's letters are ignored there.
   if (letters.Html) return letters;
@@ -127,6 +133,7 @@ void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
   if (letters.Html) {
     store.DocMode = "H";
     if (letters.ShowTags) store.ShowTagsOption = "y";
+    if (letters.BrowserLayout) store.BrowserLayoutOption = "L";
     return;
   }
   if (!letters.PrestringMode.empty()) store.PrestringMode = letters.PrestringMode;

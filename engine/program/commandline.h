@@ -43,15 +43,16 @@ CommandLine ParseCommandLine(const CommandLineText& commandLine);
 
 // What the option letters ask for, the letters applied in the order of the option table.
 struct OptionLetters {
-  bool Quiet = false;         // "Q"
-  bool Hex = false;           // "X"
-  bool Html = false;          // "H" or "h"
-  bool ShowTags = false;      // "H"
-  std::string PrestringMode;  // "K" ("P"), "R" ("p") or "" unchanged; "" in HTML mode
-  std::string CapMode;        // "K" ("C"), "R" ("c") or ""
-  std::string NumberMode;     // "K" ("N"), "R" ("n") or ""
-  bool ShortLine = false;     // "S"
-  bool Indent = false;        // "T"
+  bool Quiet = false;          // "Q"
+  bool Hex = false;            // "X"
+  bool Html = false;           // "H", "h" or "L"
+  bool ShowTags = false;       // "H"
+  bool BrowserLayout = false;  // "L"
+  std::string PrestringMode;   // "K" ("P"), "R" ("p") or "" unchanged; "" in HTML mode
+  std::string CapMode;         // "K" ("C"), "R" ("c") or ""
+  std::string NumberMode;      // "K" ("N"), "R" ("n") or ""
+  bool ShortLine = false;      // "S"
+  bool Indent = false;         // "T"
 };
 
 OptionLetters ReadOptionLetters(const Text& optionText);

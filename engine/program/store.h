@@ -23,6 +23,7 @@ struct Store {
   std::string IndentOption;         // "I" keep the break before an indented line
   std::string HexOption;            // "X" decode "=FF" hex codes
   std::string ShowTagsOption;       // "y" show format markers in HTML mode
+  std::string BrowserLayoutOption;  // "L" lay HTML pages out as a browser does
   Text Prestring;                   // the prestring in effect, copied from the prestring box
   Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
   bool QuietMode = false;           // convert the clipboard and end
@@ -47,6 +48,7 @@ struct Store {
   bool IsHtmlMode() const { return DocMode == "H"; }
   bool DecodesHexCodes() const { return HexOption == "X"; }
   bool ShowsTags() const { return ShowTagsOption == "y"; }
+  bool UsesBrowserLayout() const { return BrowserLayoutOption == "L"; }
   bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
   bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "program/filenames.h"
 
@@ -133,6 +134,8 @@ const WordRow WordRows[] = {
     {"ExistingDirectoryMistypedName", {"/home/me/typo.txt", "/Q"}, U"/home/me/typo.txt", true},
     {"ExistingFileThatLooksLikeLetters", {"/QX"}, U"/QX", false},
     {"NameThatIsNoUtf8", {"/home/me/caf\xE9.txt", "/Q"}, NameWithAByte, true},
+    {"LettersWithAFurtherSlash", {"/L/Q"}, U"", true},
+    {"FurtherSlashWithOtherCharacters", {"/tmp/x/Q"}, U"/tmp/x/Q", false},
 };
 
 TEST(CommandLine, WordsThatBeginWithASlashAreNamesOrLetters) {
@@ -225,6 +228,25 @@ TEST(CommandLine, LettersGiveTheirSettings) {
     Store store;
     ApplyOptionLetters(ReadOptionLetters(row.OptionText), store);
     EXPECT_EQ(SettingsOf(store), row.Expected) << row.Name;
+  }
+}
+
+// "L" selects HTML mode in the browser layout, with format tags only with "H"; it is read with
+// "H" and "h", so the reflow's letters are ignored beside it.
+TEST(CommandLine, LetterLSelectsTheBrowserLayout) {
+  const std::vector<std::tuple<Text, Settings, std::string>> rows = {
+      {U"L", {"H", "", "", "L", "L", "L", "", "", false}, "L"},
+      {U"HL", {"H", "y", "", "L", "L", "L", "", "", false}, "L"},
+      {U"hLcS", {"H", "", "", "L", "L", "L", "", "", false}, "L"},
+      {U"h", {"H", "", "", "L", "L", "L", "", "", false}, ""},
+      {U"l", {"", "", "", "L", "L", "L", "", "", false}, ""},
+  };
+  for (const auto& [letters, settings, layout] : rows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(letters), store);
+    EXPECT_EQ(SettingsOf(store), settings) << EncodeUtf8(letters);
+    EXPECT_EQ(store.BrowserLayoutOption, layout) << EncodeUtf8(letters);
+    EXPECT_EQ(store.UsesBrowserLayout(), layout == "L");
   }
 }
 

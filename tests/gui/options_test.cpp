@@ -31,6 +31,7 @@ std::string Setting(const Store& store, const QString& name) {
       {"IndentOption", [&] { return store.IndentOption; }},
       {"HexOption", [&] { return store.HexOption; }},
       {"ShowTagsOption", [&] { return store.ShowTagsOption; }},
+      {"BrowserLayoutOption", [&] { return store.BrowserLayoutOption; }},
       {"DocMode", [&] { return store.DocMode; }}};
   return settings.at(name)();
 }
@@ -59,9 +60,9 @@ QStringList Checked(WindowUnderTest& w, const QStringList& names) {
   return checked;
 }
 
-const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps", "CapNLAfter",
-                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",    "short",
-                                 "KeepTABs", "ConHex", "ShowTags", "HTML"};
+const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps",      "CapNLAfter",
+                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",         "short",
+                                 "KeepTABs", "ConHex", "ShowTags", "BrowserLayout", "HTML"};
 
 const QStringList TxtModeItems = {"PreHead", "CapHead", "NrStart", "short", "KeepTABs"};
 
@@ -167,6 +168,11 @@ class OptionsTest : public QObject {
                                  << "y" << defaults + QStringList{"ShowTags", "HTML"} << ""
                                  << ""
                                  << "html";
+    QTest::newRow("browser layout") << true << "BrowserLayout"
+                                    << "BrowserLayoutOption"
+                                    << "L" << defaults + QStringList{"BrowserLayout", "HTML"} << ""
+                                    << ""
+                                    << "html";
   }
 
   // Each converts the unconverted text again, not the converted one.
@@ -208,6 +214,9 @@ class OptionsTest : public QObject {
     QTest::newRow("format tags") << "ShowTags"
                                  << "ShowTagsOption"
                                  << "n";
+    QTest::newRow("browser layout") << "BrowserLayout"
+                                    << "BrowserLayoutOption"
+                                    << "";
   }
 
   void togglesSwitchBack() {
@@ -268,6 +277,11 @@ class OptionsTest : public QObject {
     w.Text1()->setFocus();
     PressKey(Qt::Key_T);
     QVERIFY(w.Item("ShowTags")->isChecked());
+    // and Ctrl+L "Browser layout", shown in HTML mode only
+    QVERIFY(w.Item("BrowserLayout")->isVisible());
+    PressKey(Qt::Key_L);
+    QVERIFY(w.Item("BrowserLayout")->isChecked());
+    QCOMPARE(w.store.BrowserLayoutOption, std::string("L"));
     PressKey(Qt::Key_H);
     QCOMPARE(w.store.DocMode, std::string());
     QVERIFY(!w.Item("HTML")->isChecked());
@@ -275,6 +289,9 @@ class OptionsTest : public QObject {
     for (const QString& name : TxtModeItems)
       QVERIFY2(w.Item(qPrintable(name))->isVisible(), qPrintable(name));
     QVERIFY(!w.Item("ShowTags")->isVisible());
+    QVERIFY(!w.Item("BrowserLayout")->isVisible());
+    PressKey(Qt::Key_L);
+    QCOMPARE(w.store.BrowserLayoutOption, std::string("L"));
     QVERIFY(!w.Check1()->isHidden() && !w.Label5()->isHidden() && !w.Text2()->isHidden());
     QCOMPARE(w.Label2()->text(), QStringLiteral("TXT mode"));
     QVERIFY(w.Check1()->isChecked());
@@ -287,6 +304,7 @@ class OptionsTest : public QObject {
     WindowUnderTest w;
     w.Item("HTML")->trigger();
     w.Item("ShowTags")->trigger();
+    w.Item("BrowserLayout")->trigger();
     w.Item("ConHex")->trigger();
     w.Item("KeepTABs")->trigger();
     w.Item("short")->trigger();
@@ -318,6 +336,8 @@ class OptionsTest : public QObject {
     QVERIFY(w.store.ShortLineOption.empty() && w.store.IndentOption.empty());
     QVERIFY(w.store.HexOption.empty());
     QCOMPARE(w.store.ShowTagsOption, std::string("n"));
+    QVERIFY(w.store.BrowserLayoutOption.empty());
+    QVERIFY(!w.Item("BrowserLayout")->isVisible());
     QCOMPARE(w.Text2()->text(), QStringLiteral(">"));
     QCOMPARE(ToQString(w.store.Prestring), QStringLiteral(">"));
     QVERIFY(w.Check1()->isChecked());

@@ -31,9 +31,9 @@ namespace {
 const QString Greeting = QStringLiteral(
     "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
 
-const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps", "CapNLAfter",
-                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",    "short",
-                                 "KeepTABs", "ConHex", "ShowTags", "HTML"};
+const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps",      "CapNLAfter",
+                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",         "short",
+                                 "KeepTABs", "ConHex", "ShowTags", "BrowserLayout", "HTML"};
 
 QStringList Checked(WindowUnderTest& w) {
   QStringList checked;
@@ -60,18 +60,20 @@ std::vector<std::string> WithFile(QStringList texts, const QString& path) {
 QString Settings(const Store& store) {
   return QStringLiteral(
              "DocMode=%1 CapMode=%2 NumberMode=%3 PrestringMode=%4 "
-             "ShortLineOption=%5 IndentOption=%6 HexOption=%7 ShowTagsOption=%8")
+             "ShortLineOption=%5 IndentOption=%6 HexOption=%7 ShowTagsOption=%8 "
+             "BrowserLayoutOption=%9")
       .arg(QString::fromStdString(store.DocMode), QString::fromStdString(store.CapMode),
            QString::fromStdString(store.NumberMode), QString::fromStdString(store.PrestringMode),
            QString::fromStdString(store.ShortLineOption),
            QString::fromStdString(store.IndentOption), QString::fromStdString(store.HexOption),
-           QString::fromStdString(store.ShowTagsOption));
+           QString::fromStdString(store.ShowTagsOption),
+           QString::fromStdString(store.BrowserLayoutOption));
 }
 
 QString DefaultsWith(const QString& changes) {
   QString settings = QStringLiteral(
       "DocMode= CapMode=L NumberMode=L PrestringMode=L ShortLineOption= IndentOption= "
-      "HexOption= ShowTagsOption=");
+      "HexOption= ShowTagsOption= BrowserLayoutOption=");
   for (const QString& change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = change.section(QLatin1Char('='), 0, 0);
     const qsizetype start = settings.indexOf(name + QLatin1Char('='));
@@ -252,6 +254,13 @@ class StartupTest : public QObject {
     QTest::newRow("upper-case H") << QStringList{"/H"} << "DocMode=H ShowTagsOption=y"
                                   << defaults + QStringList{"ShowTags", "HTML"} << ">" << true
                                   << false << none;
+    QTest::newRow("L, HTML mode in the browser layout")
+        << QStringList{"/L"} << "DocMode=H BrowserLayoutOption=L"
+        << defaults + QStringList{"BrowserLayout", "HTML"} << ">" << true << false << none;
+    QTest::newRow("L with H") << QStringList{"/HL"}
+                              << "DocMode=H ShowTagsOption=y BrowserLayoutOption=L"
+                              << defaults + QStringList{"ShowTags", "BrowserLayout", "HTML"} << ">"
+                              << true << false << none;
     QTest::newRow("H ignores c") << QStringList{"/Hc"} << "DocMode=H ShowTagsOption=y"
                                  << defaults + QStringList{"ShowTags", "HTML"} << ">" << true
                                  << false << none;
@@ -305,6 +314,7 @@ class StartupTest : public QObject {
     QCOMPARE(w.Item("OpenFile")->text(),
              html ? QStringLiteral("Open .HTM file") : QStringLiteral("&Open TXT file"));
     QCOMPARE(w.Item("ShowTags")->isVisible(), html);
+    QCOMPARE(w.Item("BrowserLayout")->isVisible(), html);
     QCOMPARE(w.Check1()->isHidden(), html);
     QCOMPARE(w.Text2()->isHidden(), html);
     for (const char* name : {"PreHead", "CapHead", "NrStart", "short"}) {
@@ -422,10 +432,14 @@ class StartupTest : public QObject {
 
   void resetAfterAStartInHtmlMode() {
     WindowUnderTest w;
-    w.platform.CommandArguments = {"nowhere.txt", "/H"};
+    w.platform.CommandArguments = {"nowhere.txt", "/HL"};
     QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    w.Item("BrowserLayout")->trigger();
+    QCOMPARE(w.store.BrowserLayoutOption, std::string());
     w.Item("ToDefaults")->trigger();
-    QCOMPARE(Settings(w.store), DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y")));
+    QCOMPARE(Settings(w.store),
+             DefaultsWith(QStringLiteral("DocMode=H ShowTagsOption=y BrowserLayoutOption=L")));
+    QVERIFY(w.Item("BrowserLayout")->isVisible() && w.Item("BrowserLayout")->isChecked());
     QCOMPARE(w.Label2()->text(), QStringLiteral("HTML mode"));
     QVERIFY(w.Item("ShowTags")->isVisible() && w.Item("ShowTags")->isChecked());
     const QString missing = QStringLiteral("Can't find nowhere.txt. Check file name and path.");
