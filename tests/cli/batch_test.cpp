@@ -175,7 +175,7 @@ TEST(Batch, ConvertsAsTheRowsSay) {
        "sorvane: cannot write standard output.\n",
        1,
        "/dev/full"},
-      {"Version", {"--version"}, "", "sorvane 1.0.4\n", "", 0},
+      {"Version", {"--version"}, "", "sorvane 1.1.0\n", "", 0},
   });
 }
 
