@@ -73,6 +73,7 @@ result=$(printf '<p>caf&eacute; &hellip;</p>' | "$cli/usr/bin/sorvane" --convert
 expected=$(printf '\n\ncaf\xc3\xa9 \xe2\x80\xa6')
 [ "$result" = "$expected" ] || Fail "the installed program gave '$result'"
 "$cli/usr/bin/sorvane" --help | grep -q -- --convert || Fail "--help gave no usage"
+"$cli/usr/bin/sorvane" -V | grep -q '^sorvane ' || Fail "-V gave no version"
 # Anything that needs the window says that its package is missing. A window library installed
 # on this system under the program's own prefix would be found instead.
 if [ -e /usr/lib/sorvane/window/libsorvane-window.so ] ||
