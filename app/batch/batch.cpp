@@ -42,7 +42,6 @@ constexpr const char* ShortVersionCommand = "-V";
 // the help viewer or the clipboard's owner.
 constexpr std::array<std::string_view, 3> WindowFlags = {"--open", "--help-viewer",
                                                          "--serve-clipboard"};
-constexpr std::string_view OpenFlag = "--open";
 // Forces the charset of the input: "--encoding NAME" or "--encoding=NAME", before the file name.
 constexpr std::string_view EncodingOption = "--encoding";
 constexpr std::string_view LongOptionPrefix = "--";
@@ -423,9 +422,6 @@ bool IsBatchCommand(const std::string& firstArgument) {
 std::optional<int> RefuseWindowArguments(const std::vector<std::string>& args, std::ostream& err) {
   if (args.empty()) return std::nullopt;
   const std::string& first = args[0];
-  if (first == OpenFlag && args.size() < 2) {
-    return UsageError("option '" + std::string(OpenFlag) + "' requires an argument", err);
-  }
   const bool longOption = first.size() > LongOptionPrefix.size() &&
                           first.compare(0, LongOptionPrefix.size(), LongOptionPrefix) == 0;
   if (!longOption || PathExists(first)) return std::nullopt;

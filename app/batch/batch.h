@@ -18,9 +18,9 @@ namespace sorvane {
 bool IsBatchCommand(const std::string& firstArgument);
 
 // For the arguments of anything but a batch command: a usage error that is told without loading
-// the window, on `err`, with the status 2 that the program ends with. A first argument "--WORD"
-// that names no file and is none of the window's flags is an unrecognized option; "--open" needs
-// FILE. None: the window is to start.
+// the window, on `err`, with the status 2 that the program ends with: a first argument "--WORD"
+// that names no file and is none of the window's flags, an unrecognized option. None: the window
+// is to start.
 std::optional<int> RefuseWindowArguments(const std::vector<std::string>& args, std::ostream& err);
 
 // The first arguments of the window's own ("--open", "--help-viewer", "--serve-clipboard").

@@ -42,8 +42,11 @@ bool AsksForQuietRun(int argc, char** argv) {
 
 }  // namespace
 
+// The desktop entry's "--open %f" started from the menu gives "--open" alone: the window starts
+// with nothing to open.
 WindowArguments SplitWindowArguments(const std::vector<std::string>& arguments) {
-  if (arguments.size() < 2 || arguments[0] != OpenFileFlag) return {std::nullopt, arguments};
+  if (arguments.empty() || arguments[0] != OpenFileFlag) return {std::nullopt, arguments};
+  if (arguments.size() == 1) return {};
   return {arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end())};
 }
 

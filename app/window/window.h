@@ -18,8 +18,9 @@ class ShowFile;
 inline constexpr const char* OpenFileFlag = "--open";
 
 // The program's arguments as the window reads them: "--open FILE" first names a file to open as
-// File > Open opens it once start-up is done; the arguments after it (all of them without it)
-// are the command line.
+// File > Open opens it once start-up is done ("--open" alone, as the desktop entry gives it
+// without a file, opens nothing); the arguments after it (all of them without it) are the
+// command line.
 struct WindowArguments {
   std::optional<std::string> OpenFile;  // the bytes of FILE
   std::vector<std::string> CommandLine;

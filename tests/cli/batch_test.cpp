@@ -425,7 +425,7 @@ TEST(BatchOptions, WindowArgumentsRefusedBeforeTheWindow) {
   const std::vector<Row> rows = {
       {{"--bogus"}, 2, "sorvane: unrecognized option '--bogus'\n" + tryHelp},
       {{"--conver", "x.txt"}, 2, "sorvane: unrecognized option '--conver'\n" + tryHelp},
-      {{"--open"}, 2, "sorvane: option '--open' requires an argument\n" + tryHelp},
+      {{"--open"}, std::nullopt, ""},
       {{"--open", "page.htm"}, std::nullopt, ""},
       {{"--help-viewer", "Sorvane.hlp"}, std::nullopt, ""},
       {{"--serve-clipboard"}, std::nullopt, ""},

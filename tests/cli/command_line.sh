@@ -24,7 +24,7 @@ Run -V
 [ "$status" -eq 0 ] && [ "${out%%$'\n'*}" = "sorvane $("$BINARY" --version | head -n 1 | cut -d' ' -f2)" ] ||
   Fail "-V gave: $out"
 
-for word in --bogus --open; do
+for word in --bogus --open-file; do
   Run "$word"
   [ "$status" -eq 2 ] || Fail "$word ended with status $status"
   [ -z "$out" ] || Fail "$word wrote: $out"

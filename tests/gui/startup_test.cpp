@@ -285,6 +285,17 @@ class StartupTest : public QObject {
                                                : QStringLiteral("Reset to Your &Defaults"));
   }
 
+  // The desktop entry's "--open %f" from the menu: "--open" alone starts the window as it is.
+  void openWithoutFile() {
+    WindowUnderTest w;
+    w.platform.CommandArguments = {"--open"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QVERIFY(w.platform.Messages.isEmpty());
+    QVERIFY(w.store.CommandOptions.empty());
+    QVERIFY(!w.store.TextConverted);
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+  }
+
   void commandLines_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("settings");
