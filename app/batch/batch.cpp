@@ -124,7 +124,10 @@ std::string Usage() {
     std::string word = "      --" + std::string(name);
     if (!values.empty()) word += "=" + values;
     word.resize(std::max(word.size() + 1, LetterColumn), ' ');
-    usage += word + (count > 1 ? "the letters " : "the letter ") + letters + "\n";
+    usage += word;
+    usage += count > 1 ? "the letters " : "the letter ";
+    usage += letters;
+    usage += '\n';
   }
   return usage + UsageTail;
 }

@@ -150,7 +150,7 @@ std::string Squeezed(std::string_view label) {
 
 std::string TypedCharsetLabel(std::string_view label) {
   if (Charset(label).Known()) return std::string(label);
-  const std::string squeezed = Squeezed(label);
+  std::string squeezed = Squeezed(label);
   if (squeezed.empty()) return std::string(label);
   for (const CharsetLabel& entry : CharsetLabels()) {
     if (Squeezed(entry.Label) == squeezed) return std::string(entry.Label);
