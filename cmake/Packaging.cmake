@@ -9,7 +9,8 @@
 
 # The time every packaged file gets, and that the resource compiler and the archives are told:
 # SOURCE_DATE_EPOCH when it is set, else the last commit's time, so that two builds of one commit
-# give the same packages wherever and whenever they run.
+# give the same packages wherever and whenever they run. Sources without their history (an
+# unpacked archive) take the time of the changelog's top entry.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(SORVANE_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
@@ -21,10 +22,19 @@ else()
       OUTPUT_VARIABLE SORVANE_SOURCE_DATE_EPOCH
       OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
+  if(NOT SORVANE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    file(STRINGS ${CMAKE_SOURCE_DIR}/data/changelog sorvane_changelog_trailer REGEX "^ -- "
+         LIMIT_COUNT 1)
+    string(REGEX REPLACE "^ -- [^>]*>  " "" sorvane_changelog_date "${sorvane_changelog_trailer}")
+    execute_process(
+      COMMAND date -d "${sorvane_changelog_date}" +%s
+      OUTPUT_VARIABLE SORVANE_SOURCE_DATE_EPOCH
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
 endif()
 if(NOT SORVANE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "No SOURCE_DATE_EPOCH and no commit to take a time from: set "
-                      "SOURCE_DATE_EPOCH to the seconds since 1970 of the sources' last change")
+  message(FATAL_ERROR "No time for the packaged files: set SOURCE_DATE_EPOCH to the seconds "
+                      "since 1970 of the sources' last change")
 endif()
 
 # The resource compiler writes each file's time into the window library unless told this one.
