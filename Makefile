@@ -82,9 +82,13 @@ build-fuzz:
 fuzz: build-fuzz
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# A Debian package of the program, installed under /usr; the program is stripped.
+# The two Debian packages, sorvane-cli and sorvane, installed under /usr; the binaries are
+# stripped, and every file has the time of the last commit (or SOURCE_DATE_EPOCH), so that the
+# same commit gives the same packages. The desktop entry and the AppStream file are checked first.
 package:
 	$(DEPS) package
+	desktop-file-validate data/sorvane.desktop
+	appstreamcli validate --no-net data/org.sorvane.Sorvane.metainfo.xml
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \

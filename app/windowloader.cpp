@@ -37,7 +37,7 @@ std::vector<std::filesystem::path> WindowLibraryCandidates() {
 }  // namespace
 
 int RunWindowLibrary(int argc, char** argv) {
-  std::string problem = std::string(WindowLibraryName) + " was not found";
+  std::string problem;
   for (const auto& candidate : WindowLibraryCandidates()) {
     std::error_code error;
     if (!std::filesystem::exists(candidate, error)) continue;
@@ -54,7 +54,14 @@ int RunWindowLibrary(int argc, char** argv) {
     }
     return reinterpret_cast<WindowEntry>(entry)(argc, argv);
   }
-  std::cerr << ProgramMessage(Speaker::Window, "cannot load the window: " + problem) << "\n";
+  // Without the library the window's package is not installed, only the command's.
+  if (problem.empty()) {
+    std::cerr << ProgramMessage(Speaker::Window,
+                                "the window is not installed (install the package sorvane)")
+              << "\n";
+  } else {
+    std::cerr << ProgramMessage(Speaker::Window, "cannot load the window: " + problem) << "\n";
+  }
   return LoadFailureStatus;
 }
 

@@ -14,7 +14,8 @@ using WindowEntry = int (*)(int argc, char** argv);
 
 // Loads the window library from beside the program (the build tree) or from lib/sorvane/window
 // beside the program's bin directory (an installation, under any prefix), and runs its entry. When
-// it cannot be loaded, says so on standard error and returns a non-zero status.
+// it is not there (the window's package is not installed) or cannot be loaded, says so on
+// standard error and returns 1.
 int RunWindowLibrary(int argc, char** argv);
 
 }  // namespace sorvane

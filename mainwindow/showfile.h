@@ -65,6 +65,10 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   bool ConvertClipboardQuietly();
   void ApplyCommandLine();
   void CheckMonospaceFont();
+  // Opens `fileName` as File > Open opens the file chosen in the dialog, with its messages; a
+  // page's name (".htm", ".html") first switches to HTML mode, as the HTML item does. The
+  // dialog then starts in the file's directory.
+  void OpenFileAtStart(const Text& fileName);
 
   // Sizes the text area for a window of the given outer size in pixels.
   void ResizeRule(int outerWidth, int outerHeight);

@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <filesystem>
+#include <system_error>
+
+#include "fileio.h"
 #include "platform.h"
 #include "program/driver.h"
 #include "program/filenames.h"
@@ -108,6 +112,17 @@ void ShowFile::LoadNamedFile(const Text& fileName, bool page) {
     store_.UnconvertedText = store_.WorkText;
     store_.TextConverted = true;
   }
+}
+
+void ShowFile::OpenFileAtStart(const Text& fileName) {
+  if (NamesHtmlPage(fileName) && store_.DocMode != "H") HTML_Click();
+  store_.SaveMode = false;
+  std::error_code error;
+  std::filesystem::path path(FileNameBytes(fileName));
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (!error) path = absolute;
+  OpenOrSaveFile(*this, FileNameFromBytes(path.parent_path().native()),
+                 FileNameFromBytes(path.filename().native()));
 }
 
 }  // namespace sorvane

@@ -24,13 +24,14 @@ add_target() {
     # and the peak memory of bench/compare.sh.
     bench) packages+=("${program[@]}" libbenchmark-dev w3m python3) ;;
     # CPack's Debian generator asks `file` about each binary and dpkg-shlibdeps for the
-    # libraries it needs.
-    package) packages+=("${program[@]}" file dpkg-dev) ;;
+    # libraries it needs; the files' time is the last commit's; the desktop entry and the
+    # AppStream file are checked before they are packaged.
+    package) packages+=("${program[@]}" file dpkg-dev git desktop-file-utils appstream) ;;
     fuzz) packages+=("${tools[@]}" clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     format) packages+=(clang-format) ;;
     lint) packages+=("${tests[@]}" clang-tidy) ;;
     all) for target in run test bench package fuzz format lint; do add_target "$target"; done ;;
-    # CI also checks the package against Debian's policy.
+    # CI also checks the packages against Debian's policy.
     ci) add_target all && packages+=(lintian) ;;
     *)
       echo "install-deps.sh: no target '$1' (run test bench package fuzz format lint ci all)" >&2

@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -23,6 +27,7 @@
 #include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 #include "program/commandline.h"
+#include "program/convertoptions.h"
 #include "program/filenames.h"
 #include "program/store.h"
 #include "text/text.h"
@@ -32,54 +37,112 @@ namespace {
 
 constexpr const char* ConvertCommand = "--convert";
 constexpr const char* HelpCommand = "--help";
+constexpr const char* ShortHelpCommand = "-h";
 constexpr const char* VersionCommand = "--version";
+constexpr const char* ShortVersionCommand = "-V";
+// The first arguments that the window reads: a file to open, and the program started again as
+// the help viewer or the clipboard's owner.
+constexpr std::array<std::string_view, 3> WindowFlags = {"--open", "--help-viewer",
+                                                         "--serve-clipboard"};
 // Forces the charset of the input: "--encoding NAME" or "--encoding=NAME", before the file name.
 constexpr std::string_view EncodingOption = "--encoding";
+constexpr std::string_view LongOptionPrefix = "--";
 
 // The name that stands for standard input, as for most filters.
 constexpr const char* StandardInputName = "-";
 // How messages name standard input.
 constexpr const char* StandardInputShownName = "standard input";
 
-// Exit statuses: a file that cannot be read or a charset that is not known, and any other
-// trouble with the streams.
-constexpr int FileNotFoundStatus = 2;
-constexpr int UnknownEncodingStatus = 2;
+// Exit statuses: 2 for a usage error and for an input that cannot be opened (a file that is
+// missing, unreadable or a directory, a charset that is not known), 1 for a failure while
+// reading, spooling or writing.
+constexpr int UsageStatus = 2;
+constexpr int CannotOpenStatus = 2;
 constexpr int StreamFailureStatus = 1;
 
-constexpr const char* Usage =
+constexpr const char* TryHelp = "Try 'sorvane --help' for more information.\n";
+
+// Every line at most 79 columns.
+constexpr const char* UsageHead =
     "Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n"
-    "       sorvane --convert [--encoding NAME] [FILE] [/OPTIONS] ['PRESTRING']\n"
-    "       sorvane --help | --version\n"
-    "--convert writes FILE (standard input when FILE is absent or \"-\") converted to standard\n"
-    "output as UTF-8. The input is read as UTF-8 unless it starts with a byte-order mark,\n"
-    "--encoding names its charset, or in HTML mode the page declares one.\n"
-    "Options: X hex codes, h HTML, H HTML with format markers, L HTML laid out as a\n"
-    "browser does, P/p keep/remove prestrings, C/c and N/n keep/remove breaks before\n"
-    "capitals and numbers, S keep breaks after short lines, T keep indented lines, Q quiet\n"
-    "run (window only).\n";
+    "  or:  sorvane --open FILE [/OPTIONS] ['PRESTRING']\n"
+    "  or:  sorvane --convert [LONG-OPTION]... [--] [FILE] [/OPTIONS] ['PRESTRING']\n"
+    "  or:  sorvane -h | --help | -V | --version\n"
+    "Clean up pasted text: re-flow hard-wrapped and quoted mail, decode =E9 hex\n"
+    "codes, render HTML as text. Without --convert the window opens, with FILE\n"
+    "loaded (Ctrl+U shows it); --open FILE opens and converts FILE in the window.\n"
+    "\n"
+    "--convert writes FILE (standard input when FILE is absent or \"-\") converted to\n"
+    "standard output as UTF-8. The input is read as UTF-8 unless it starts with a\n"
+    "byte-order mark, --encoding names its charset, or in HTML mode the page\n"
+    "declares one.\n"
+    "\n"
+    "Option letters, after one \"/\" (\"/CS\"):\n"
+    "  X     decode =FF hex codes, soft line breaks and encoded mail words\n"
+    "  h, H  HTML mode; H shows format markers such as {BOLD}\n"
+    "  L     HTML mode in the browser layout\n"
+    "  P, p  keep all prestrings, remove all (default: keep the first)\n"
+    "  C, c  keep, remove the break before a line that starts with a capital\n"
+    "  N, n  keep, remove the break before a line that starts with a digit\n"
+    "  S     keep the break after short lines\n"
+    "  T     keep the break before indented lines\n"
+    "  Q     quiet run: convert the clipboard, without a window\n"
+    "\n"
+    "Long options of --convert, before FILE:\n";
+
+constexpr const char* UsageTail =
+    "      --prestring=TEXT     the prestring (default \">\"); a quoted one wins\n"
+    "      --encoding=NAME      the input's charset: koi8-r, latin-1, windows_1252\n"
+    "      --                   the next argument is FILE, whatever it begins with\n"
+    "  -h, --help               show this help and exit\n"
+    "  -V, --version            show the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 the window is not installed, or reading, spooling or\n"
+    "writing failed; 2 a usage error or an input that cannot be opened.\n"
+    "\n"
+    "Report bugs to <maintainers@sorvane.org>.\n";
+
+// The column at which the usage's long options name their letters.
+constexpr size_t LetterColumn = 27;
+
+// The usage: its head, a line for each long option that stands for letters, and its tail. An
+// option with values takes one line for all of them ("--caps=keep|join  the letters C, c").
+std::string Usage() {
+  std::string usage = UsageHead;
+  const std::span<const LongOption> options = LongOptions();
+  for (size_t i = 0; i < options.size();) {
+    const std::string_view name = options[i].Name;
+    std::string values;
+    std::string letters;
+    size_t count = 0;
+    for (; i < options.size() && options[i].Name == name; ++i, ++count) {
+      if (count > 0) {
+        values += "|";
+        letters += ", ";
+      }
+      values += options[i].Value;
+      letters += EncodeUtf8(Text(1, options[i].Letter));
+    }
+    std::string word = "      --" + std::string(name);
+    if (!values.empty()) word += "=" + values;
+    word.resize(std::max(word.size() + 1, LetterColumn), ' ');
+    usage += word;
+    usage += count > 1 ? "the letters " : "the letter ";
+    usage += letters;
+    usage += '\n';
+  }
+  return usage + UsageTail;
+}
+
+constexpr const char* VersionText =
+    "sorvane " SORVANE_VERSION "\n" SORVANE_COPYRIGHT
+    "\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Bytes read at a time.
 constexpr std::size_t ReadLength = std::size_t{1} << 16;
-
-// Takes a leading "--encoding NAME" or "--encoding=NAME" off `args` into `encoding`. False when
-// the option is there without a name.
-bool TakeEncodingOption(std::vector<std::string>& args, std::string& encoding) {
-  if (args.empty() || args[0].substr(0, EncodingOption.size()) != EncodingOption) return true;
-  const std::string_view rest = std::string_view(args[0]).substr(EncodingOption.size());
-  size_t taken = 1;
-  if (rest.empty()) {
-    if (args.size() < 2) return false;
-    encoding = args[1];
-    taken = 2;
-  } else if (rest[0] == '=') {
-    encoding = rest.substr(1);
-  } else {
-    return true;  // another word that merely begins like the option
-  }
-  args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(taken));
-  return !encoding.empty();
-}
 
 // A charset name from a page as one line of standard error: UTF-8, control characters shown as
 // "?", so that a page cannot break the line or send the terminal commands.
@@ -91,12 +154,15 @@ std::string PrintableLabel(std::string_view label) {
   return EncodeUtf8(text);
 }
 
-// The store a batch run starts from: the defaults, the letters, and the prestring box's text.
-Store BatchStore(const CommandLine& commandLine, const std::vector<std::string>& dataDirectories) {
+// The store a batch run starts from: the defaults, the letters of the long options and of the
+// option text, and the prestring box's text: a quoted prestring, else --prestring, else ">".
+Store BatchStore(const CommandLine& commandLine, const ConvertOptions& options,
+                 const std::vector<std::string>& dataDirectories) {
   Store store;
   store.DataDirectories = dataDirectories;
-  ApplyOptionLetters(ReadOptionLetters(commandLine.OptionText), store);
-  const Text prestring = commandLine.HasPrestring ? commandLine.Prestring : Text(U">");
+  ApplyOptionLetters(ReadOptionLetters(options.Letters + U' ' + commandLine.OptionText), store);
+  const Text prestring =
+      commandLine.HasPrestring ? commandLine.Prestring : options.Prestring.value_or(Text(U">"));
   store.Prestring = prestring;
   store.DefaultPrestring = prestring;
   return store;
@@ -155,8 +221,12 @@ class Conversion {
     std::string head;
     bool ended = false;
     while (head.size() < DecidingLength && !ended) {
+      errno = 0;
       const std::optional<std::size_t> count = input_.Read(buffer_);
-      if (!count) return false;
+      if (!count) {
+        readError_ = errno != 0 ? errno : EIO;  // (a reader that gives no reason)
+        return false;
+      }
       head.append(buffer_.data(), *count);
       ended = *count == 0;
     }
@@ -204,8 +274,12 @@ class Conversion {
   template <typename Take>
   bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer) {
     while (true) {
+      errno = 0;
       const std::optional<std::size_t> count = input_.Read(buffer_);
-      if (!count) return false;
+      if (!count) {
+        readError_ = errno != 0 ? errno : EIO;  // (a reader that gives no reason)
+        return false;
+      }
       if (*count == 0) return true;
       bytes += *count;
       take(std::string_view(buffer_.data(), *count));
@@ -215,8 +289,10 @@ class Conversion {
 
   int FirstPassFailure() {
     if (fromFile_) {
-      err_ << "Can't find " << shownName_ << ". Check file name and path.\n";
-      return FileNotFoundStatus;
+      err_ << ProgramMessage(Speaker::Batch,
+                             "cannot read " + shownName_ + ": " + std::strerror(readError_))
+           << "\n";
+      return StreamFailureStatus;
     }
     const std::string problem = input_.ReadProblem();
     err_ << ProgramMessage(Speaker::Batch,
@@ -246,24 +322,75 @@ class Conversion {
   std::vector<char> buffer_;
   DecodingChoice choice_;
   std::size_t firstPassBytes_ = 0;
+  int readError_ = EIO;  // why the last read failed
 };
 
-int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostream& out,
+// A usage error: its message, the hint at --help, and the usage error's status.
+int UsageError(const std::string& message, std::ostream& err) {
+  err << ProgramMessage(Speaker::Batch, message) << "\n" << TryHelp;
+  return UsageStatus;
+}
+
+int PrintUsage(std::ostream& out) {
+  out << Usage();
+  return out.flush() ? 0 : StreamFailureStatus;
+}
+
+int PrintVersion(std::ostream& out) {
+  out << VersionText;
+  return out.flush() ? 0 : StreamFailureStatus;
+}
+
+// Why a file named on the command line cannot be opened, with the status: a missing file (or a
+// missing directory on its path) as the window says it, any other reason as the system gives it.
+int CannotOpen(const std::string& shownName, int error, std::ostream& err) {
+  if (error == ENOENT || error == ENOTDIR) {
+    err << "Can't find " << shownName << ". Check file name and path.\n";
+  } else if (error == EISDIR) {
+    err << ProgramMessage(Speaker::Batch, shownName + " is a directory") << "\n";
+  } else {
+    err << ProgramMessage(Speaker::Batch, "cannot read " + shownName + ": " + std::strerror(error))
+        << "\n";
+  }
+  return CannotOpenStatus;
+}
+
+int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, std::ostream& out,
                std::ostream& err, const std::vector<std::string>& dataDirectories) {
+  const ConvertOptions options = ReadConvertOptions(convertArgs, PathExists);
+  if (!options.Error.empty()) return UsageError(options.Error, err);
+  if (options.Asked == ConvertOptions::Request::Help) return PrintUsage(out);
+  if (options.Asked == ConvertOptions::Request::Version) return PrintVersion(out);
   ByteDecoding decoding;
-  if (!TakeEncodingOption(convertArgs, decoding.ForcedCharset)) {
+  if (options.EncodingGiven && options.Encoding.empty()) {
     err << ProgramMessage(Speaker::Batch,
                           std::string(EncodingOption) + " needs the name of an encoding")
         << "\n";
-    return UnknownEncodingStatus;
+    return UsageStatus;
   }
-  if (!decoding.ForcedCharset.empty() && !Charset(decoding.ForcedCharset).Known()) {
-    err << ProgramMessage(Speaker::Batch, "unknown encoding " + decoding.ForcedCharset) << "\n";
-    return UnknownEncodingStatus;
+  if (options.EncodingGiven) {
+    decoding.ForcedCharset = TypedCharsetLabel(options.Encoding);
+    if (!Charset(decoding.ForcedCharset).Known()) {
+      err << ProgramMessage(Speaker::Batch, "unknown encoding " + options.Encoding) << "\n";
+      return CannotOpenStatus;
+    }
   }
-  const CommandLine commandLine =
-      ParseCommandLine(CommandLineFromArguments(convertArgs, PathExists));
-  const Store store = BatchStore(commandLine, dataDirectories);
+  // After "--" the next argument is the file name whole, whatever it holds; the option words and
+  // the prestring after it are read as always.
+  std::vector<std::string> rest(convertArgs.begin() + static_cast<std::ptrdiff_t>(options.Taken),
+                                convertArgs.end());
+  std::optional<std::string> namedAfterEnd;
+  if (options.FileFollows && !rest.empty()) {
+    namedAfterEnd = rest.front();
+    rest.erase(rest.begin());
+  }
+  CommandLine commandLine = ParseCommandLine(CommandLineFromArguments(rest, PathExists));
+  if (namedAfterEnd) {
+    Text name = FileNameFromBytes(*namedAfterEnd);
+    if (!commandLine.FileName.empty()) name += U' ' + commandLine.FileName;
+    commandLine.FileName = name;
+  }
+  const Store store = BatchStore(commandLine, options, dataDirectories);
   decoding.Html = store.IsHtmlMode();
 
   // A file-size limit makes writing past it fail rather than end the program.
@@ -285,10 +412,7 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
   }
   const std::string shownName = EncodeUtf8(ShownFileName(commandLine.FileName));
   FileInput file(fileName);
-  if (!file.Opened()) {
-    err << "Can't find " << shownName << ". Check file name and path.\n";
-    return FileNotFoundStatus;
-  }
+  if (!file.Opened()) return CannotOpen(shownName, file.OpenError(), err);
   if (file.Regular()) return RunConversion(file, shownName, true, store, decoding, out, err);
   // A pipe or a device is read once, like standard input.
   std::ifstream device(fileName, std::ios::binary);
@@ -306,7 +430,24 @@ int RunConversion(BatchInput& input, const std::string& shownName, bool fromFile
 
 bool IsBatchCommand(const std::string& firstArgument) {
   return firstArgument == ConvertCommand || firstArgument == HelpCommand ||
-         firstArgument == VersionCommand;
+         firstArgument == ShortHelpCommand || firstArgument == VersionCommand ||
+         firstArgument == ShortVersionCommand;
+}
+
+std::optional<int> RefuseWindowArguments(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.empty()) return std::nullopt;
+  const std::string& first = args[0];
+  const bool longOption = first.size() > LongOptionPrefix.size() &&
+                          first.compare(0, LongOptionPrefix.size(), LongOptionPrefix) == 0;
+  if (!longOption || PathExists(first)) return std::nullopt;
+  if (std::find(WindowFlags.begin(), WindowFlags.end(), first) != WindowFlags.end()) {
+    return std::nullopt;
+  }
+  return UsageError(UnrecognizedOption(first), err);
+}
+
+std::span<const std::string_view> WindowArgumentFlags() {
+  return WindowFlags;
 }
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -315,13 +456,10 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return RunConvert(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err,
                       dataDirectories);
   }
-  if (!args.empty() && args[0] == VersionCommand) {
-    out << "sorvane " << SORVANE_VERSION << "\n";
-  } else {
-    out << Usage;
+  if (!args.empty() && (args[0] == VersionCommand || args[0] == ShortVersionCommand)) {
+    return PrintVersion(out);
   }
-  if (!out.flush()) return StreamFailureStatus;
-  return 0;
+  return PrintUsage(out);
 }
 
 }  // namespace sorvane

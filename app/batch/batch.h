@@ -1,8 +1,11 @@
-// The batch commands: --convert, --help and --version.
+// The batch commands: --convert, -h or --help, -V or --version.
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batchinput.h"
@@ -13,6 +16,15 @@ namespace sorvane {
 
 // Whether `firstArgument` names a batch command.
 bool IsBatchCommand(const std::string& firstArgument);
+
+// For the arguments of anything but a batch command: a usage error that is told without loading
+// the window, on `err`, with the status 2 that the program ends with: a first argument "--WORD"
+// that names no file and is none of the window's flags, an unrecognized option. None: the window
+// is to start.
+std::optional<int> RefuseWindowArguments(const std::vector<std::string>& args, std::ostream& err);
+
+// The first arguments of the window's own ("--open", "--help-viewer", "--serve-clipboard").
+std::span<const std::string_view> WindowArgumentFlags();
 
 // Runs a batch command; `args` are the program's arguments without its own name. Returns the
 // exit status.

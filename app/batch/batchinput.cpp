@@ -34,14 +34,25 @@ std::string TemporaryDirectory() {
 
 FileInput::FileInput(const std::string& name) {
   fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ >= 0 && (::fstat(fd_, &opened_) != 0 || S_ISDIR(opened_.st_mode))) {
+  if (fd_ < 0) {
+    openError_ = errno;
+    return;
+  }
+  if (::fstat(fd_, &opened_) != 0 || S_ISDIR(opened_.st_mode)) {
+    openError_ = S_ISDIR(opened_.st_mode) ? EISDIR : errno;
     ::close(fd_);
     fd_ = -1;
   }
 }
 
 FileInput::FileInput(int fd) : owned_(false) {
-  if (::fstat(fd, &opened_) == 0 && !S_ISDIR(opened_.st_mode)) fd_ = fd;
+  if (::fstat(fd, &opened_) != 0) {
+    openError_ = errno;
+  } else if (S_ISDIR(opened_.st_mode)) {
+    openError_ = EISDIR;
+  } else {
+    fd_ = fd;
+  }
 }
 
 FileInput::~FileInput() {

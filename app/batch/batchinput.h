@@ -44,6 +44,8 @@ class FileInput final : public BatchInput {
 
   // Whether the file could be opened, and is no directory.
   bool Opened() const;
+  // Why it could not: the system's error number, EISDIR for a directory.
+  int OpenError() const { return openError_; }
   // Whether it is a regular file, which can be read again (a pipe or a device cannot).
   bool Regular() const;
 
@@ -54,6 +56,7 @@ class FileInput final : public BatchInput {
  private:
   int fd_ = -1;
   bool owned_ = true;
+  int openError_ = 0;
   struct stat opened_ = {};
 };
 

@@ -26,7 +26,10 @@ BatchWriter::BatchWriter(std::ostream& out)
 void BatchWriter::Write(std::u32string_view text) {
   if (text.empty() || !out_) return;
   const std::size_t size = EncodeUtf8Into(text, true, bytes_.get());
+  if (size == 0) return;
   out_.write(bytes_.get(), static_cast<std::streamsize>(size));
+  written_ = true;
+  endsWithLf_ = bytes_[size - 1] == '\n';
 }
 
 void BatchWriter::Put(std::u32string_view piece) {
@@ -56,6 +59,7 @@ void BatchWriter::Put(std::u32string_view piece) {
 void BatchWriter::Finish() {
   if (crHeld_) Write(U"\r");
   crHeld_ = false;
+  if (written_ && !endsWithLf_) Write(U"\n");
   out_.flush();
 }
 

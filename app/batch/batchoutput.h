@@ -11,7 +11,9 @@ namespace sorvane {
 
 // Writes the text it is given to a stream as UTF-8 with LF line breaks, encoding each piece as
 // it comes, so that no copy of the whole result is made. A CR at the end of a piece waits for
-// the next one, which may begin with its LF. Once the stream fails, the rest goes nowhere.
+// the next one, which may begin with its LF. A text that is not empty ends with one LF, as text
+// files and filters do: Finish adds it where the text does not end with a line break. Once the
+// stream fails, the rest goes nowhere.
 class BatchWriter final : public TextSink {
  public:
   explicit BatchWriter(std::ostream& out);
@@ -25,6 +27,8 @@ class BatchWriter final : public TextSink {
 
   std::ostream& out_;
   bool crHeld_ = false;
+  bool written_ = false;     // some text was written
+  bool endsWithLf_ = false;  // and its last byte is an LF
   std::unique_ptr<char[]> bytes_;
 };
 

@@ -34,22 +34,37 @@ void ReportClipboardNotKept(Platform& platform, const QString& reason) {
 // Whether the command line asks for a quiet run, before Qt has taken its own options out of
 // argv; they never begin with "/", so they never hide the option word.
 bool AsksForQuietRun(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-  const CommandLine parsed = ParseCommandLine(CommandLineFromArguments(arguments, PathExists));
+  const WindowArguments arguments =
+      SplitWindowArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  const CommandLine parsed =
+      ParseCommandLine(CommandLineFromArguments(arguments.CommandLine, PathExists));
   return ReadOptionLetters(parsed.OptionText).Quiet;
 }
 
 }  // namespace
 
+// The desktop entry's "--open %f" started from the menu gives "--open" alone: the window starts
+// with nothing to open.
+WindowArguments SplitWindowArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments[0] != OpenFileFlag) return {std::nullopt, arguments};
+  if (arguments.size() == 1) return {};
+  return {arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end())};
+}
+
 CommandLineText ProgramCommandLine(Platform& platform) {
-  return CommandLineFromArguments(platform.Arguments(), PathExists);
+  return CommandLineFromArguments(SplitWindowArguments(platform.Arguments()).CommandLine,
+                                  PathExists);
 }
 
 StartOutcome StartWindow(ShowFile& window, Platform& platform,
                          const ClipboardKeeper& keepOnClipboard) {
   window.StartUp(ProgramCommandLine(platform));
   const Store& store = window.SharedStore();
-  if (!store.QuietMode) return {};
+  if (!store.QuietMode) {
+    const WindowArguments arguments = SplitWindowArguments(platform.Arguments());
+    if (arguments.OpenFile) window.OpenFileAtStart(FileNameFromBytes(*arguments.OpenFile));
+    return {};
+  }
   // A refused text leaves the clipboard as it was; an empty result leaves nothing to keep.
   if (!window.ConvertClipboardQuietly() || store.ConvertedText.empty()) return {false, 0};
   const QString reason = keepOnClipboard(ToQString(store.ConvertedText));

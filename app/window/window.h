@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "program/commandline.h"
 
@@ -11,7 +14,20 @@ namespace sorvane {
 class Platform;
 class ShowFile;
 
-// The program's command line as the platform hands it over.
+// The first argument that asks for a file to be opened in the window: "--open FILE".
+inline constexpr const char* OpenFileFlag = "--open";
+
+// The program's arguments as the window reads them: "--open FILE" first names a file to open as
+// File > Open opens it once start-up is done ("--open" alone, as the desktop entry gives it
+// without a file, opens nothing); the arguments after it (all of them without it) are the
+// command line.
+struct WindowArguments {
+  std::optional<std::string> OpenFile;  // the bytes of FILE
+  std::vector<std::string> CommandLine;
+};
+WindowArguments SplitWindowArguments(const std::vector<std::string>& arguments);
+
+// The program's command line as the platform hands it over, without "--open FILE".
 CommandLineText ProgramCommandLine(Platform& platform);
 
 // Hands a quiet run's result to whatever keeps it on the clipboard after the program has
@@ -28,7 +44,7 @@ struct StartOutcome {
 // clipboard's text and hands the result to `keepOnClipboard`; nothing in this process sets the
 // clipboard, so when the result cannot be kept the clipboard holds what it held, the reason
 // goes to standard error and a message box, and the exit status is 1. The window of a quiet
-// run is never shown.
+// run is never shown. Any other start opens the file that "--open" names, with Open's messages.
 StartOutcome StartWindow(ShowFile& window, Platform& platform,
                          const ClipboardKeeper& keepOnClipboard);
 

@@ -125,7 +125,27 @@ size_t UnitLengthOf(std::string_view systemName) {
   return 1;
 }
 
+// The label in lower case with "-", "_" and blanks left out.
+std::string Squeezed(std::string_view label) {
+  std::string squeezed;
+  for (const char ch : AsciiLowered(Trimmed(label))) {
+    if (ch != '-' && ch != '_' && ch != ' ') squeezed.push_back(ch);
+  }
+  return squeezed;
+}
+
 }  // namespace
+
+std::string TypedCharsetLabel(std::string_view label) {
+  if (Charset(label).Known()) return std::string(label);
+  std::string squeezed = Squeezed(label);
+  if (squeezed.empty()) return std::string(label);
+  for (const CharsetLabel& entry : CharsetLabels()) {
+    if (Squeezed(entry.Label) == squeezed) return std::string(entry.Label);
+  }
+  if (Charset(squeezed).Known()) return squeezed;
+  return std::string(label);
+}
 
 std::string EncodingOfLabel(std::string_view label) {
   std::string lower = AsciiLowered(Trimmed(label));

@@ -36,6 +36,13 @@ namespace sorvane {
 // case ("utf-32le" for "UTF-32LE").
 std::string EncodingOfLabel(std::string_view label);
 
+// A charset name as a person types it, for the batch's --encoding: the label itself when the
+// label table or iconv knows it; else the table's label that reads the same once "-", "_" and
+// blanks are left out of both ("latin-1" gives "latin1", "utf_8" "utf-8", "windows_1252"
+// "windows-1252"), else the label so squeezed when iconv knows that; else the label itself. A
+// page's or a mail's label is never read so: it keeps the browsers' reading.
+std::string TypedCharsetLabel(std::string_view label);
+
 // Whether two labels name the same encoding ("latin1" and "windows-1252", "x-sjis" and
 // "Shift_JIS").
 bool SameEncoding(std::string_view first, std::string_view second);

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "text/ascii.h"
 
 namespace sorvane {
@@ -62,6 +65,18 @@ Text ShownFileName(const Text& name) {
     if (IsKeptByte(ch)) ch = ReplacementCharacter;
   }
   return shown;
+}
+
+bool NamesHtmlPage(const Text& name) {
+  for (const std::u32string_view ending : {U".htm", U".html"}) {
+    if (name.size() < ending.size()) continue;
+    const std::u32string_view tail = std::u32string_view(name).substr(name.size() - ending.size());
+    if (std::equal(tail.begin(), tail.end(), ending.begin(),
+                   [](char32_t a, char32_t b) { return AsciiLower(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool PathExists(const std::string& nativeName) {

@@ -29,6 +29,9 @@ std::string FileNameBytes(const Text& name);
 // The name as the user is shown it: each kept byte as U+FFFD.
 Text ShownFileName(const Text& name);
 
+// Whether the name ends in ".htm" or ".html", in any case: a page, opened in HTML mode.
+bool NamesHtmlPage(const Text& name);
+
 // Whether `nativeName` (bytes) names an existing file or directory.
 bool PathExists(const std::string& nativeName);
 

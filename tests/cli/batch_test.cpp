@@ -5,13 +5,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "help.h"
+#include "program/convertoptions.h"
 #include "testfiles.h"
+#include "window/clipboardserver.h"
+#include "window/window.h"
 
 namespace sorvane {
 namespace {
@@ -136,21 +142,16 @@ TEST(Batch, ConvertsTheNamedFileOrStandardInput) {
        "",
        "Can't find {dir}/caf\xEF\xBF\xBD.htm. Check file name and path.\n",
        2},
-      {"DirectoryIsNoFile",
-       {"--convert", "{dir}"},
-       "",
-       "",
-       "Can't find {dir}. Check file name and path.\n",
-       2},
+      {"DirectoryIsNoFile", {"--convert", "{dir}"}, "", "", "sorvane: {dir} is a directory\n", 2},
       {"StandardInput", {"--convert"}, "Hello world\n", "Hello world\n", "", 0},
-      {"DashIsStandardInput", {"--convert", "-", "/X"}, "caf=E9", "caf\xC3\xA9", "", 0},
+      {"DashIsStandardInput", {"--convert", "-", "/X"}, "caf=E9", "caf\xC3\xA9\n", "", 0},
       {"EmptyInput", {"--convert"}, "", "", "", 0},
       {"CrBreaksWrittenAsLf", {"--convert"}, "Hello\r", "Hello\n", "", 0},
       {"CrLfBreaksWrittenAsLf", {"--convert"}, "Hello\r\n", "Hello\n", "", 0},
       {"Utf8InputIntact",
        {"--convert", "/X"},
        "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 =E9 \xE2\x80\x94 \xE2\x9C\x93",
-       "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xC3\xA9 \xE2\x80\x94 \xE2\x9C\x93",
+       "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xC3\xA9 \xE2\x80\x94 \xE2\x9C\x93\n",
        "",
        0},
       {"SoftBreakJoinsWithTheDefaultPrestring",
@@ -159,17 +160,22 @@ TEST(Batch, ConvertsTheNamedFileOrStandardInput) {
        "one| two\n",
        "",
        0},
-      {"SoftBreakBeforeACrOnlyBreakJoins", {"--convert", "/X"}, "a=\rb", "ab", "", 0},
+      {"SoftBreakBeforeACrOnlyBreakJoins", {"--convert", "/X"}, "a=\rb", "ab\n", "", 0},
       {"SoftBreakKeptBeforeTheGivenPrestring",
        {"--convert", "/X", "'|'"},
        "one=\n| two\n",
        "one\n| two\n",
        "",
        0},
-      {"EmptyPrestringQuotesNothing", {"--convert", "/X", "''"}, "one=\n> two", "one> two", "", 0},
-      {"QuietLetterIsIgnored", {"--convert", "/QX"}, "caf=E9", "caf\xC3\xA9", "", 0},
-      {"HtmlDecodesCharacterCodes", {"--convert", "/hX"}, "caf=E9", "caf\xC3\xA9", "", 0},
-      {"HtmlLeavesLineBreakCodes", {"--convert", "/hX"}, "a=0Db", "a=0Db", "", 0},
+      {"EmptyPrestringQuotesNothing",
+       {"--convert", "/X", "''"},
+       "one=\n> two",
+       "one> two\n",
+       "",
+       0},
+      {"QuietLetterIsIgnored", {"--convert", "/QX"}, "caf=E9", "caf\xC3\xA9\n", "", 0},
+      {"HtmlDecodesCharacterCodes", {"--convert", "/hX"}, "caf=E9", "caf\xC3\xA9\n", "", 0},
+      {"HtmlLeavesLineBreakCodes", {"--convert", "/hX"}, "a=0Db", "a=0Db\n", "", 0},
       {"FullStandardOutput",
        {"--convert", "{dir}/note.txt"},
        "",
@@ -177,19 +183,271 @@ TEST(Batch, ConvertsTheNamedFileOrStandardInput) {
        "sorvane: cannot write standard output.\n",
        1,
        "/dev/full"},
-      {"Version", {"--version"}, "", "sorvane 1.0.4\n", "", 0},
   });
 }
 
-TEST(Batch, HelpShowsTheUsage) {
+// The usage and the version wherever they are asked for: first, or right after --convert and
+// its other options. The usage keeps to 79 columns, lists every long option and ends with where
+// to report bugs.
+TEST(Batch, HelpAndVersionAsFiltersGiveThem) {
   std::istringstream in;
-  const Result result = RunCommand({"--help"}, in);
-  EXPECT_EQ(result.Out.rfind("Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n", 0), 0u)
-      << result.Out;
-  EXPECT_NE(result.Out.find("sorvane --convert [--encoding NAME] [FILE] [/OPTIONS] ['PRESTRING']"),
-            std::string::npos);
-  EXPECT_EQ(result.Err, "");
-  EXPECT_EQ(result.Status, 0);
+  const Result help = RunCommand({"--help"}, in);
+  EXPECT_EQ(help.Out.rfind("Usage: sorvane [FILE] [/OPTIONS] ['PRESTRING']\n", 0), 0u) << help.Out;
+  EXPECT_TRUE(help.Out.ends_with("\n\nReport bugs to <maintainers@sorvane.org>.\n")) << help.Out;
+  std::istringstream lines(help.Out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  for (const LongOption& option : LongOptions()) {
+    EXPECT_NE(help.Out.find("--" + std::string(option.Name)), std::string::npos) << option.Name;
+  }
+  for (const std::string option : {"--prestring=TEXT", "--encoding=NAME", "-h, --help"}) {
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+  }
+  const Result version = RunCommand({"--version"}, in);
+  EXPECT_EQ(version.Out.rfind("sorvane ", 0), 0u) << version.Out;
+  EXPECT_NE(version.Out.find("\nCopyright (c) "), std::string::npos) << version.Out;
+  EXPECT_NE(version.Out.find("\nLicense MIT: "), std::string::npos) << version.Out;
+  const std::vector<std::pair<std::vector<std::string>, const Result*>> asked = {
+      {{"-h"}, &help},
+      {{"--convert", "--help"}, &help},
+      {{"--convert", "-h", "{dir}/missing.txt"}, &help},
+      {{"--convert", "--html", "--encoding", "koi8-r", "--help"}, &help},
+      {{"-V"}, &version},
+      {{"--convert", "-V"}, &version},
+      {{"--convert", "--tags", "--version"}, &version},
+  };
+  for (const auto& [args, expected] : asked) {
+    const Result result = RunCommand(args, in);
+    EXPECT_EQ(result.Out, expected->Out) << args.back();
+    EXPECT_EQ(result.Err, "") << args.back();
+    EXPECT_EQ(result.Status, 0) << args.back();
+  }
+}
+
+// The long options stand for their letters, before FILE; "--" makes the next argument FILE.
+TEST(BatchOptions, ConvertAsTheRowsSay) {
+  const std::string quoted = "> one\n> two\n\nShort\nNew\n";
+  // Without options: "This is a longer line of text short next line here indented and more".
+  const std::string lines =
+      "This is a longer line of text\nshort\nnext line here\n\tindented\nand more\n";
+  RunRows({
+      {"RemoveQuotes", {"--convert", "--remove-quotes"}, quoted, "one two\n\nShort New\n", "", 0},
+      {"KeepQuotes", {"--convert", "--keep-quotes"}, quoted, "> one\n> two\n\nShort New\n", "", 0},
+      {"CapsKeep", {"--convert", "--caps=keep"}, quoted, "> one two\n\nShort\nNew\n", "", 0},
+      {"CapsKeepAsTwoArguments",
+       {"--convert", "--caps", "keep"},
+       quoted,
+       "> one two\n\nShort\nNew\n",
+       "",
+       0},
+      {"CapsJoinWinsOverTheLetter",
+       {"--convert", "--caps=join", "/C"},
+       "a.\nNew\n",
+       "a. New\n",
+       "",
+       0},
+      {"NumbersKeep", {"--convert", "--numbers=keep"}, "a.\n2 b\n", "a.\n2 b\n", "", 0},
+      {"NumbersJoin", {"--convert", "--numbers=join"}, "a.\n2 b\n", "a. 2 b\n", "", 0},
+      {"ShortLines",
+       {"--convert", "--short-lines"},
+       lines,
+       "This is a longer line of text short\nnext line here\n\tindented\nand more\n",
+       "",
+       0},
+      {"Indented",
+       {"--convert", "--indented"},
+       lines,
+       "This is a longer line of text short next line here\n\tindented and more\n",
+       "",
+       0},
+      {"Hex", {"--convert", "--hex"}, "caf=E9", "caf\xC3\xA9\n", "", 0},
+      {"Html", {"--convert", "--html"}, "<b>a</b><br>b", "a\nb\n", "", 0},
+      {"Tags", {"--convert", "--tags"}, "<b>a</b>", "{BOLD}a{END BOLD}\n", "", 0},
+      {"SeveralBeforeTheFile",
+       {"--convert", "--hex", "--remove-quotes", "{dir}/hex.txt", "/S"},
+       "",
+       "caf\xC3\xA9 cr\xC3\xA8me\n",
+       "",
+       0},
+      {"Prestring", {"--convert", "--prestring=|"}, "| one\n| two\n", "| one two\n", "", 0},
+      {"PrestringAsTwoArguments",
+       {"--convert", "--prestring", "|"},
+       "| one\n| two\n",
+       "| one two\n",
+       "",
+       0},
+      {"LastPrestringWins",
+       {"--convert", "--prestring=#", "--prestring=|"},
+       "| one\n| two\n",
+       "| one two\n",
+       "",
+       0},
+      {"QuotedPrestringWins",
+       {"--convert", "--prestring=#", "'|'"},
+       "| one\n| two\n",
+       "| one two\n",
+       "",
+       0},
+      {"EndOfOptionsThenFile",
+       {"--convert", "--", "{dir}/note.txt", "/X"},
+       "",
+       "Hello world\n",
+       "",
+       0},
+      {"EndOfOptionsThenFileInTwoWords",
+       {"--convert", "--hex", "--", "{dir}/my", "mail.txt"},
+       "",
+       "two words\n",
+       "",
+       0},
+      {"EndOfOptionsThenAPathLikeAnOptionWord",
+       {"--convert", "--", "/CS"},
+       "",
+       "",
+       "Can't find /CS. Check file name and path.\n",
+       2},
+      {"EndOfOptionsAlone", {"--convert", "--"}, "one\ntwo\n", "one two\n", "", 0},
+      {"DashAfterTheOptionsIsStandardInput",
+       {"--convert", "--hex", "-"},
+       "=E9",
+       "\xC3\xA9\n",
+       "",
+       0},
+      {"DashWordIsAFileName",
+       {"--convert", "-notes.txt"},
+       "",
+       "",
+       "Can't find -notes.txt. Check file name and path.\n",
+       2},
+  });
+}
+
+// Usage errors: told on two lines, exit status 2, nothing converted.
+TEST(BatchOptions, UsageErrorsSayWhatWasWrong) {
+  const std::string tryHelp = "Try 'sorvane --help' for more information.\n";
+  RunRows({
+      {"Unrecognized",
+       {"--convert", "--bogus"},
+       "x",
+       "",
+       "sorvane: unrecognized option '--bogus'\n" + tryHelp,
+       2},
+      {"UnrecognizedAfterAnOption",
+       {"--convert", "--html", "--bogus=1", "{dir}/note.txt"},
+       "",
+       "",
+       "sorvane: unrecognized option '--bogus=1'\n" + tryHelp,
+       2},
+      {"NoValueForAFlag",
+       {"--convert", "--html=yes"},
+       "x",
+       "",
+       "sorvane: option '--html' doesn't allow an argument\n" + tryHelp,
+       2},
+      {"WrongValue",
+       {"--convert", "--caps=maybe"},
+       "x",
+       "",
+       "sorvane: invalid argument 'maybe' for '--caps' (keep or join)\n" + tryHelp,
+       2},
+      {"MissingValue",
+       {"--convert", "--numbers"},
+       "x",
+       "",
+       "sorvane: option '--numbers' requires an argument\n" + tryHelp,
+       2},
+      {"MissingPrestring",
+       {"--convert", "--prestring"},
+       "x",
+       "",
+       "sorvane: option '--prestring' requires an argument\n" + tryHelp,
+       2},
+      {"LongOptionsAfterTheFileAreFileNameWords",
+       {"--convert", "{dir}/note.txt", "--html"},
+       "",
+       "",
+       "Can't find {dir}/note.txt --html. Check file name and path.\n",
+       2},
+  });
+}
+
+// Charset names as people type them: looked up once more without "-", "_" and blanks.
+TEST(BatchOptions, EncodingsAsTyped) {
+  RunRows({
+      {"Latin1WithDash", {"--convert", "--encoding", "latin-1"}, "caf\xE9", "caf\xC3\xA9\n", "", 0},
+      {"Utf8WithUnderscore",
+       {"--convert", "--encoding=utf_8"},
+       "caf\xC3\xA9",
+       "caf\xC3\xA9\n",
+       "",
+       0},
+      {"Windows1252WithUnderscore",
+       {"--convert", "--encoding=windows_1252"},
+       "\x93q\x94",
+       "“q”\n",
+       "",
+       0},
+      {"StillUnknown",
+       {"--convert", "--encoding=latin_99"},
+       "x",
+       "",
+       "sorvane: unknown encoding latin_99\n",
+       2},
+      // A page's own label keeps the browsers' reading: "latin_1" is no label of theirs.
+      {"PageLabelNotSqueezed",
+       {"--convert", "/h"},
+       "<meta charset=latin_1><p>\xC3\xA9",
+       "\n\n\xC3\xA9\n",
+       "sorvane: unknown charset latin_1 declared; read as UTF-8\n",
+       0},
+  });
+}
+
+// The result ends with one line break when it is not empty, in either mode.
+TEST(BatchOptions, ResultsEndWithOneLineBreak) {
+  RunRows({
+      {"TxtWithout", {"--convert"}, "Hello", "Hello\n", "", 0},
+      {"TxtWithOne", {"--convert"}, "Hello\r\n", "Hello\n", "", 0},
+      {"TxtWithTwo", {"--convert"}, "Hello\n\n", "Hello\n\n", "", 0},
+      {"HtmlWithout", {"--convert", "/h"}, "<p>Hello", "\n\nHello\n", "", 0},
+      {"HtmlEndingInABreak", {"--convert", "/h"}, "Hello<br>", "Hello\n", "", 0},
+      {"EmptyStaysEmpty", {"--convert", "/h"}, "", "", "", 0},
+      {"NothingToShowStaysEmpty", {"--convert", "/h"}, "<b></b>", "", "", 0},
+  });
+}
+
+// Anything but a batch command goes to the window, unless its first argument is a mistyped
+// option: that is told without loading the window.
+TEST(BatchOptions, WindowArgumentsRefusedBeforeTheWindow) {
+  const std::string tryHelp = "Try 'sorvane --help' for more information.\n";
+  struct Row {
+    std::vector<std::string> Args;
+    std::optional<int> Status;
+    std::string Err;
+  };
+  const std::vector<Row> rows = {
+      {{"--bogus"}, 2, "sorvane: unrecognized option '--bogus'\n" + tryHelp},
+      {{"--conver", "x.txt"}, 2, "sorvane: unrecognized option '--conver'\n" + tryHelp},
+      {{"--open"}, std::nullopt, ""},
+      {{"--open", "page.htm"}, std::nullopt, ""},
+      {{"--help-viewer", "Sorvane.hlp"}, std::nullopt, ""},
+      {{"--serve-clipboard"}, std::nullopt, ""},
+      {{"-notes.txt", "/N"}, std::nullopt, ""},
+      {{"-platform", "offscreen"}, std::nullopt, ""},
+      {{"/Q"}, std::nullopt, ""},
+      {{"--"}, std::nullopt, ""},
+      {{}, std::nullopt, ""},
+  };
+  for (const Row& row : rows) {
+    std::ostringstream err;
+    EXPECT_EQ(RefuseWindowArguments(row.Args, err), row.Status)
+        << (row.Args.empty() ? "" : row.Args[0]);
+    EXPECT_EQ(err.str(), row.Err);
+  }
+  // The window's own flags are the ones its code reads.
+  const auto flags = WindowArgumentFlags();
+  for (const char* flag : {OpenFileFlag, HelpViewerFlag, ClipboardServerFlag}) {
+    EXPECT_NE(std::find(flags.begin(), flags.end(), flag), flags.end()) << flag;
+  }
 }
 
 // A stream whose reading fails, as a closed or broken standard input does.
@@ -248,8 +506,8 @@ TEST(BatchReflow, LettersAndPrestringSetTheReflow) {
 // Rows whose output comes from the HTML renderer.
 TEST(BatchHtml, HtmlLettersRenderThePage) {
   RunRows({
-      {"BreakTag", {"--convert", "/h"}, "Hello<br>\nworld", "Hello\nworld", "", 0},
-      {"SourceBreaksBecomeBlanks", {"--convert", "/H"}, "Hello\nworld\n", "Hello world", "", 0},
+      {"BreakTag", {"--convert", "/h"}, "Hello<br>\nworld", "Hello\nworld\n", "", 0},
+      {"SourceBreaksBecomeBlanks", {"--convert", "/H"}, "Hello\nworld\n", "Hello world\n", "", 0},
   });
 }
 
@@ -267,7 +525,7 @@ std::string Utf16WithMark(std::u16string_view text) {
 TEST(BatchDecoding, MarkEncodingOrDeclarationChoosesTheCharset) {
   const std::string latin2Page = "<meta charset=\"iso-8859-2\"><p>\xA3\xF3\x64\xBC";
   RunRows({
-      {"NewNamesResolve", {"--convert", "/h"}, "<p>&check; &Ropf;</p>", "\n\n✓ ℝ", "", 0},
+      {"NewNamesResolve", {"--convert", "/h"}, "<p>&check; &Ropf;</p>", "\n\n✓ ℝ\n", "", 0},
       {"Utf16LikeItsUtf8Twin",
        {"--convert"},
        Utf16WithMark(u"Łódź is\r\na city.\r\n\r\nIn Poland.\r\n"),
@@ -281,42 +539,42 @@ TEST(BatchDecoding, MarkEncodingOrDeclarationChoosesTheCharset) {
        "",
        0},
       {"StrayByteCostsOnlyItself", {"--convert"}, "M\xC3\xBCller \xFC\n", "Müller ü\n", "", 0},
-      {"DeclaredCharset", {"--convert", "/h"}, latin2Page, "\n\nŁódź", "", 0},
+      {"DeclaredCharset", {"--convert", "/h"}, latin2Page, "\n\nŁódź\n", "", 0},
       {"DeclarationIgnoredInTxtMode",
        {"--convert"},
        latin2Page,
-       "<meta charset=\"iso-8859-2\"><p>£ód¼",
+       "<meta charset=\"iso-8859-2\"><p>£ód¼\n",
        "",
        0},
       {"UnknownDeclaredCharset",
        {"--convert", "/h"},
        "<meta charset=x-no-such><meta charset=x-other><p>\xC3\xBC",
-       "\n\nü",
+       "\n\nü\n",
        "sorvane: unknown charset x-no-such declared; read as UTF-8\n",
        0},
       {"UnknownDeclaredCharsetPrintedSafely",
        {"--convert", "/h"},
        "<meta charset='x\x1B[31m\nred'>x",
-       "x",
+       "x\n",
        "sorvane: unknown charset x?[31m?red declared; read as UTF-8\n",
        0},
-      {"EncodingOption", {"--convert", "--encoding", "koi8-r"}, "\xF0\xD2\xC9", "При", "", 0},
+      {"EncodingOption", {"--convert", "--encoding", "koi8-r"}, "\xF0\xD2\xC9", "При\n", "", 0},
       {"EncodingOptionWithEquals",
        {"--convert", "--encoding=ISO-8859-1"},
        "\x93q\x94",
-       "“q”",
+       "“q”\n",
        "",
        0},
       {"EncodingOverDeclaredCharset",
        {"--convert", "--encoding", "iso-8859-2", "{dir}/koi8.htm", "/h"},
        "",
-       "\n\nŁódź",
+       "\n\nŁódź\n",
        "",
        0},
       {"ByteOrderMarkOverEncoding",
        {"--convert", "--encoding", "koi8-r"},
        "\xEF\xBB\xBF\xC3\xBC",
-       "ü",
+       "ü\n",
        "",
        0},
       {"UnknownEncoding",

@@ -174,14 +174,14 @@ TEST(BatchPasses, AFileThatChangesCannotBeReadAgain) {
 }
 
 // A named file whose reading fails in the first pass, at its start or after its head, has been
-// opened but is reported as one that cannot be found.
+// opened: the failure is reported as a failed reading, with the system's reason.
 TEST(BatchPasses, AFileWhoseFirstReadingFailsIsReported) {
   for (const std::size_t failAfter : {std::size_t{0}, Mail.size() / 2}) {
     FailingInput failing(Mail, failAfter, true, 1);
     const Outcome outcome = Convert(failing);
     EXPECT_EQ(outcome.Out, "") << failAfter;
-    EXPECT_EQ(outcome.Err, "Can't find mail.txt. Check file name and path.\n") << failAfter;
-    EXPECT_EQ(outcome.Status, 2) << failAfter;
+    EXPECT_EQ(outcome.Err, "sorvane: cannot read mail.txt: Input/output error\n") << failAfter;
+    EXPECT_EQ(outcome.Status, 1) << failAfter;
   }
 }
 

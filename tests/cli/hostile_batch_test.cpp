@@ -1,6 +1,7 @@
 // Hostile input through the batch conversion: bytes no text should hold, broken encodings and
 // sizes far beyond what the window takes. Each row gives the input, read from standard input or
-// from a file, and the exact output; every row must end cleanly with nothing on standard error.
+// from a file, and the exact output (which ends with a line break whenever it is not empty);
+// every row must end cleanly with nothing on standard error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,22 +39,23 @@ const std::string MegabyteLine = std::string(1000000, 'a');
 std::vector<HostileRow> Rows() {
   return {
       {"NulBytesKeptAndJoined", "", false, "a\0b\nc\0\n"s, "a\0b c\0\n"s},
-      {"NulBytesInAFile", "/X", true, "\0=E9\0"s, "\0\xC3\xA9\0"s},
-      {"TruncatedSequenceReadAsWindows1252", "", false, "ab\xC3", "ab\xC3\x83"},
-      {"OverlongSlashReadAsWindows1252", "", true, "\xC0\xAF", "\xC3\x80\xC2\xAF"},
-      {"SurrogateReadAsWindows1252", "", false, "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"NulBytesInAFile", "/X", true, "\0=E9\0"s, "\0\xC3\xA9\0\n"s},
+      {"TruncatedSequenceReadAsWindows1252", "", false, "ab\xC3", "ab\xC3\x83\n"},
+      {"OverlongSlashReadAsWindows1252", "", true, "\xC0\xAF", "\xC3\x80\xC2\xAF\n"},
+      {"SurrogateReadAsWindows1252", "", false, "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC\n"},
       {"ByteOrderMarkDropped", "", true, Bom + "caf\xC3\xA9\n", "caf\xC3\xA9\n"},
       {"ByteOrderMarkDroppedBeforeWindows1252", "", true, Bom + "caf\xE9\n", "caf\xC3\xA9\n"},
-      {"ByteOrderMarkDroppedFromStandardInput", "", false, Bom + "caf\xE9", "caf\xC3\xA9"},
+      {"ByteOrderMarkDroppedFromStandardInput", "", false, Bom + "caf\xE9", "caf\xC3\xA9\n"},
       {"ByteOrderMarkAlone", "", true, Bom, ""},
       {"EmptyFile", "", true, "", ""},
-      {"MegabyteLine", "", true, MegabyteLine, MegabyteLine},
+      {"MegabyteLine", "", true, MegabyteLine, MegabyteLine + "\n"},
       {"MegabyteLineWithBreak", "", false, MegabyteLine + "\r\n", MegabyteLine + "\n"},
-      {"MegabyteOfHexCodes", "/X", true, Repeat("=E9", 333333), Repeat("\xC3\xA9", 333333)},
-      {"MegabyteOfTags", "/H", false, Repeat("<b>", 333333), Repeat("{BOLD}", 333333)},
-      {"MegabyteOfOpenBrackets", "/h", true, std::string(1000000, '<'), std::string(1000000, '<')},
+      {"MegabyteOfHexCodes", "/X", true, Repeat("=E9", 333333), Repeat("\xC3\xA9", 333333) + "\n"},
+      {"MegabyteOfTags", "/H", false, Repeat("<b>", 333333), Repeat("{BOLD}", 333333) + "\n"},
+      {"MegabyteOfOpenBrackets", "/h", true, std::string(1000000, '<'),
+       std::string(1000000, '<') + "\n"},
       {"UnclosedBracketInAMegabytePage", "/h", false, "<p>" + Repeat("word ", 200000) + "<b",
-       "\n\n" + Repeat("word ", 200000) + "<b"},
+       "\n\n" + Repeat("word ", 200000) + "<b\n"},
       {"TenThousandNestedPrestrings", "", true,
        Repeat("> ", 10000) + "one\n" + Repeat("> ", 10000) + "two\n",
        Repeat("> ", 10000) + "one two\n"},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A program without its window library says so on one line, in the window side's words, and
-# ends with status 1: when the library is nowhere to be found, and when it is there but broken.
+# ends with status 1: when the library is nowhere to be found (the window's package is not
+# installed), and when it is there but broken.
 set -euo pipefail
 BINARY=$1
 INSTALLED_LIBRARY=$2
@@ -24,7 +25,7 @@ RunAlone() {
 }
 
 RunAlone
-[ "$(cat "$WORK/err")" = "Sorvane: cannot load the window: libsorvane-window.so was not found" ] ||
+[ "$(cat "$WORK/err")" = "Sorvane: the window is not installed (install the package sorvane)" ] ||
   Fail "said: $(cat "$WORK/err")"
 
 : >"$WORK/libsorvane-window.so"

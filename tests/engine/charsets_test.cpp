@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,6 +77,32 @@ TEST(Charsets, BytesAreReadInTheEncodingTheirLabelNames) {
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(Charset(c.Label).Decode(c.Bytes), c.Expected) << c.Label;
+  }
+}
+
+// Typed names: the label as it is where it is known, else its squeezed twin; a squeezed label
+// never names two encodings.
+TEST(Charsets, TypedLabelsAreLookedUpOnceMoreSqueezed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"KOI8-R", "KOI8-R"},
+      {"latin-1", "latin1"},
+      {"utf_8", "utf-8"},
+      {"windows_1252", "windows-1252"},
+      {"WINDOWS 1251", "windows-1251"},
+      {"iso_8859_15", "iso-8859-15"},
+      {"utf_32_le", "utf32le"},
+      {"x-no-such", "x-no-such"},
+      {"--", "--"},
+  };
+  for (const auto& [typed, label] : cases) EXPECT_EQ(TypedCharsetLabel(typed), label) << typed;
+  std::map<std::string, std::string_view> encodings;
+  for (const CharsetLabel& entry : CharsetLabels()) {
+    std::string squeezed;
+    for (const char ch : entry.Label) {
+      if (ch != '-' && ch != '_' && ch != ' ') squeezed.push_back(ch);
+    }
+    const auto [at, added] = encodings.emplace(squeezed, entry.Encoding);
+    EXPECT_EQ(at->second, entry.Encoding) << entry.Label;
   }
 }
 

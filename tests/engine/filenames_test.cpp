@@ -45,5 +45,16 @@ TEST(FileNames, CodesThatAreNoCharactersBecomeTheReplacementCharacter) {
   EXPECT_EQ(FileNameBytes(Text(1, char32_t{0xD800})), "\xEF\xBF\xBD");
 }
 
+TEST(FileNames, PagesAreNamedByTheirEnding) {
+  for (const Text& name :
+       {Text(U"page.htm"), Text(U"/tmp/Page.HTML"), Text(U"x.Htm"), Text(U".html")}) {
+    EXPECT_TRUE(NamesHtmlPage(name)) << EncodeUtf8(name);
+  }
+  for (const Text& name : {Text(U"page.txt"), Text(U"page.htm.txt"), Text(U"page.xhtml5"),
+                           Text(U"htm"), Text(U"page.ht"), Text(U"")}) {
+    EXPECT_FALSE(NamesHtmlPage(name)) << EncodeUtf8(name);
+  }
+}
+
 }  // namespace
 }  // namespace sorvane

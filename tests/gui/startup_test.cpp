@@ -236,6 +236,68 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // "--open FILE" opens the file as File > Open does: shown converted, in HTML mode for a
+  // page's name, with Open's messages; the arguments after it are the command line.
+  void openedFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("docMode");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("text") << "mail.txt" << QStringList() << "one two\n\n<b>three</b>\n"
+                          << "" << QStringList();
+    QTest::newRow("page") << "page.htm" << QStringList() << "one two three"
+                          << "H" << QStringList();
+    QTest::newRow("page in capitals") << "PAGE.HTML" << QStringList() << "one two three"
+                                      << "H" << QStringList();
+    QTest::newRow("letters after the file")
+        << "mail.txt" << QStringList{"/S"} << "one\ntwo\n\n<b>three</b>\n"
+        << "" << QStringList();
+    QTest::newRow("LF breaks") << "unix.txt" << QStringList() << "one two\n\n<b>three</b>\n"
+                               << ""
+                               << QStringList{
+                                      "This is a non-PC format .TXT file.\nSorvane will "
+                                      "handle it anyway!\nNewLine was ASCII 10"};
+    QTest::newRow("missing") << "missing.txt" << QStringList() << ""
+                             << "" << QStringList{"Illegal file or path name!"};
+  }
+
+  void openedFile() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+    QFETCH(QString, shown);
+    QFETCH(QString, docMode);
+    QFETCH(QStringList, messages);
+    for (const char* file : {"mail.txt", "page.htm", "PAGE.HTML"}) {
+      QVERIFY(
+          !WriteFile(QString::fromLatin1(file), "one\r\ntwo\r\n\r\n<b>three</b>\r\n").isEmpty());
+    }
+    QVERIFY(!WriteFile(QStringLiteral("unix.txt"), "one\ntwo\n\n<b>three</b>\n").isEmpty());
+    WindowUnderTest w;
+    w.platform.CommandArguments =
+        Arguments(QStringList{"--open", directory_.filePath(name)} + after);
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, messages);
+    QCOMPARE(w.Text1()->toPlainText(), shown);
+    QCOMPARE(QString::fromStdString(w.store.DocMode), docMode);
+    QCOMPARE(w.Item("HTML")->isChecked(), docMode == QStringLiteral("H"));
+    QCOMPARE(PlainQString(w.store.LastDirectory), directory_.path());
+    QCOMPARE(w.Item("ToDefaults")->text(), after.isEmpty()
+                                               ? QStringLiteral("Reset to &Defaults")
+                                               : QStringLiteral("Reset to Your &Defaults"));
+  }
+
+  // The desktop entry's "--open %f" from the menu: "--open" alone starts the window as it is.
+  void openWithoutFile() {
+    WindowUnderTest w;
+    w.platform.CommandArguments = {"--open"};
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QVERIFY(w.platform.Messages.isEmpty());
+    QVERIFY(w.store.CommandOptions.empty());
+    QVERIFY(!w.store.TextConverted);
+    QCOMPARE(Settings(w.store), DefaultsWith(QString()));
+  }
+
   void commandLines_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("settings");
