@@ -3,7 +3,9 @@
 over the same inputs under the same option words and lists every input whose output or exit
 status differs.
 
-Usage: scripts/same-output.py BASE NEW [INPUT ...]
+Usage: scripts/same-output.py [--final-lf] BASE NEW [INPUT ...]
+--final-lf: BASE is a build from before results gained their last line break; its output counts
+as ending with one.
 Without inputs: the test fixtures, the data files, the repository's documents and a set of
 generated texts (mail with quotes and hex codes, pages, random bytes).
 """
@@ -51,9 +53,13 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
-    base, new = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    final_lf = args[:1] == ["--final-lf"]
+    if final_lf:
+        args = args[1:]
+    base, new = args[0], args[1]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    inputs = sys.argv[3:]
+    inputs = args[2:]
     tmp = tempfile.TemporaryDirectory()
     if not inputs:
         for folder in ("tests/fixtures", "data"):
@@ -67,6 +73,8 @@ def main():
     for path in inputs:
         for words in TXT_OPTIONS + HTML_OPTIONS:
             a, b = run(base, path, words), run(new, path, words)
+            if final_lf and a[1] and not a[1].endswith(b"\n"):
+                a = (a[0], a[1] + b"\n", a[2])
             runs += 1
             if a[0] != b[0] or a[1] != b[1]:
                 differ += 1
