@@ -77,8 +77,34 @@ void BrowserLayoutPass::Layout::PopOne() {
   Top().Want(open.wantAtEnd);
 }
 
+// The elements whose start and end tags alike only write: a line break, or, where format tags
+// are shown, a marker of a bold, italic, underlined or font run's start or end. Whether
+// `element` is one of them.
+bool BrowserLayoutPass::Layout::LineBreakOrMarker(Element element, View tag, bool end) {
+  switch (element) {
+    case Element::Br:
+      Top().LineBreak();
+      return true;
+    case Element::B:
+    case Element::I:
+    case Element::U:
+      if (showTags_) {
+        Text name = end ? Text(U"/") : Text();
+        name += element == Element::B ? U'b' : element == Element::I ? U'i' : U'u';
+        Top().Words(RenderedMarker(name));
+      }
+      return true;
+    case Element::Font:
+      if (showTags_) Top().Words(RenderedMarker(end ? Text(U"/font") : InLowerCase(tag)));
+      return true;
+    default:
+      return false;
+  }
+}
+
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
   if (inHead_ && !BelongsInHead(element)) inHead_ = false;
+  if (LineBreakOrMarker(element, tag, false)) return;
   switch (element) {
     case Element::Head:
       inHead_ = true;
@@ -126,26 +152,11 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
       }
       return;
     }
-    case Element::Br:
-      Top().LineBreak();
-      return;
     case Element::A:
       StartLink(tag);
       return;
     case Element::Img:
       StartImage(tag);
-      return;
-    case Element::B:
-    case Element::I:
-    case Element::U:
-      if (showTags_) {
-        Top().Words(RenderedMarker(element == Element::B   ? U"b"
-                                   : element == Element::I ? U"i"
-                                                           : U"u"));
-      }
-      return;
-    case Element::Font:
-      if (showTags_) Top().Words(RenderedMarker(InLowerCase(tag)));
       return;
     case Element::Input:
       if (showTags_) {
@@ -247,6 +258,7 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
     return;
   }
   rawKind_ = RawKind::Dropped;
+  if (LineBreakOrMarker(element, {}, true)) return;
   switch (element) {
     case Element::Other:
     case Element::Void:
@@ -266,21 +278,6 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
       return;
     case Element::Select:
       CloseIfOpen(Element::Option, {Element::Table, Element::Td, Element::Th});
-      return;
-    case Element::Br:
-      Top().LineBreak();
-      return;
-    case Element::B:
-    case Element::I:
-    case Element::U:
-      if (showTags_) {
-        Top().Words(RenderedMarker(element == Element::B   ? U"/b"
-                                   : element == Element::I ? U"/i"
-                                                           : U"/u"));
-      }
-      return;
-    case Element::Font:
-      if (showTags_) Top().Words(RenderedMarker(U"/font"));
       return;
     default:
       break;

@@ -187,12 +187,17 @@ class BrowserLayoutPass::Layout {
 
   // tokeniser.cpp: the page read into tags, references and text.
   size_t TakeData(View piece, size_t at);
+  size_t TakeText(View piece, size_t at);
+  void BeginReference(State after);
   size_t TakeReference(View piece, size_t at);
   size_t TakeTag(View piece, size_t at);
   size_t TakeComment(View piece, size_t at);
   size_t TakeRaw(View piece, size_t at);
   size_t TakeRawEnd(View piece, size_t at);
   void EndReference();
+  void TagOpenAsText();
+  void ReferenceAsText();
+  void RawEndAsText();
   void TextOut(View text);
   void TagDone();
   Text Attribute(View tag, std::string_view name) const;
@@ -211,6 +216,7 @@ class BrowserLayoutPass::Layout {
   void CloseIfOpen(Element element, std::initializer_list<Element> stops);
   void CloseParagraph();
   void Block(Element element, View tag);
+  bool LineBreakOrMarker(Element element, View tag, bool end);
 
   // lists.cpp: lists and their items.
   void StartList(Element element, View tag);
@@ -228,6 +234,7 @@ class BrowserLayoutPass::Layout {
   void StartRow();
   void StartCell(Element element, View tag);
   void StartCaption();
+  void HoldLines(Table& table);
   void EndCell(const Open& open);
   void EndTable();
   void Overflow();

@@ -78,15 +78,20 @@ void BrowserLayoutPass::Layout::StartCell(Element element, View tag) {
         std::clamp(NumberIn(Decoded(*span)).value_or(1), 1LL, static_cast<long long>(MaxRowSpan)));
   }
   if (table.held) {
-    auto held = std::make_unique<HeldLines>(heldTotal_, table.heldChars, [this] { Overflow(); });
-    auto composer = std::make_unique<Composer>(*held);
-    levels_.push_back(Level{std::move(held), std::move(composer)});
+    HoldLines(table);
     open.level = true;
   } else if (table.cellsInRow > 0) {
     Top().Attach(showTags_ ? RenderedMarker(U"td") : Text(U"\t"));
   }
   ++table.cellsInRow;
   Push(open);
+}
+
+// A cell or caption of a held table writes to lines of its own, held on a composer level.
+void BrowserLayoutPass::Layout::HoldLines(Table& table) {
+  auto held = std::make_unique<HeldLines>(heldTotal_, table.heldChars, [this] { Overflow(); });
+  auto composer = std::make_unique<Composer>(*held);
+  levels_.push_back(Level{std::move(held), std::move(composer)});
 }
 
 void BrowserLayoutPass::Layout::StartCaption() {
@@ -101,9 +106,7 @@ void BrowserLayoutPass::Layout::StartCaption() {
   open.caption = true;
   open.wantAtEnd = 1;
   if (table.held) {
-    auto held = std::make_unique<HeldLines>(heldTotal_, table.heldChars, [this] { Overflow(); });
-    auto composer = std::make_unique<Composer>(*held);
-    levels_.push_back(Level{std::move(held), std::move(composer)});
+    HoldLines(table);
     open.level = true;
   } else {
     Top().Want(1);

@@ -38,8 +38,7 @@ void BrowserLayoutPass::Layout::Put(View piece) {
           state_ = State::Bogus;
           ++at;
         } else {
-          state_ = State::Data;
-          TextOut(U"<");
+          TagOpenAsText();
         }
         break;
       }
@@ -48,8 +47,7 @@ void BrowserLayoutPass::Layout::Put(View piece) {
           state_ = State::InTag;
           endTag_ = true;
         } else {
-          state_ = State::Data;
-          TextOut(U"</");
+          TagOpenAsText();
         }
         break;
       case State::InTag:
@@ -90,23 +88,34 @@ void BrowserLayoutPass::Layout::Put(View piece) {
 
 // Text up to the next "<" or "&".
 size_t BrowserLayoutPass::Layout::TakeData(View piece, size_t at) {
-  size_t end = at;
-  while (end < piece.size() && piece[end] != U'<' && piece[end] != U'&') ++end;
-  if (end > at) TextOut(piece.substr(at, end - at));
+  const size_t end = TakeText(piece, at);
   if (end == piece.size()) return end;
   if (piece[end] == U'<') {
     state_ = State::TagOpen;
   } else {
-    state_ = State::Reference;
-    afterReference_ = State::Data;
-    reference_ = U"&";
+    BeginReference(State::Data);
   }
   return end + 1;
 }
 
+// Hands on the text up to the next "<" or "&" and gives where that is (or the piece's end).
+size_t BrowserLayoutPass::Layout::TakeText(View piece, size_t at) {
+  size_t end = at;
+  while (end < piece.size() && piece[end] != U'<' && piece[end] != U'&') ++end;
+  if (end > at) TextOut(piece.substr(at, end - at));
+  return end;
+}
+
+// An "&" begins a reference; after it the tokeniser goes back to `after`.
+void BrowserLayoutPass::Layout::BeginReference(State after) {
+  state_ = State::Reference;
+  afterReference_ = after;
+  reference_ = U"&";
+}
+
 // A reference: "&", a name of letters, digits and "#", and ";". Anything else ends it as text.
 size_t BrowserLayoutPass::Layout::TakeReference(View piece, size_t at) {
-  while (at < piece.size()) {
+  for (; at < piece.size(); ++at) {
     const char32_t ch = piece[at];
     if (ch == U';') {
       EndReference();
@@ -115,16 +124,27 @@ size_t BrowserLayoutPass::Layout::TakeReference(View piece, size_t at) {
     const bool nameChar =
         IsAsciiLetter(ch) || IsAsciiDigit(ch) || (ch == U'#' && reference_.size() == 1);
     if (!nameChar || reference_.size() > MaxReferenceLength) {
-      state_ = afterReference_;
-      const Text text = std::move(reference_);
-      reference_.clear();
-      TextOut(text);
+      ReferenceAsText();
       return at;
     }
     reference_ += ch;
-    ++at;
   }
   return at;
+}
+
+// A "<" or "</" that begins no tag is text.
+void BrowserLayoutPass::Layout::TagOpenAsText() {
+  const View text = state_ == State::EndTagOpen ? View(U"</") : View(U"<");
+  state_ = State::Data;
+  TextOut(text);
+}
+
+// A reference that does not end as one stays as it is written.
+void BrowserLayoutPass::Layout::ReferenceAsText() {
+  state_ = afterReference_;
+  const Text text = std::move(reference_);
+  reference_.clear();
+  TextOut(text);
 }
 
 void BrowserLayoutPass::Layout::EndReference() {
@@ -233,17 +253,12 @@ size_t BrowserLayoutPass::Layout::TakeComment(View piece, size_t at) {
 
 size_t BrowserLayoutPass::Layout::TakeRaw(View piece, size_t at) {
   if (rawKind_ != RawKind::Dropped) {
-    size_t end = at;
-    while (end < piece.size() && piece[end] != U'<' && piece[end] != U'&') ++end;
-    if (end > at) TextOut(piece.substr(at, end - at));
-    if (end == piece.size()) return end;
-    if (piece[end] == U'&') {
-      state_ = State::Reference;
-      afterReference_ = State::Raw;
-      reference_ = U"&";
-      return end + 1;
+    at = TakeText(piece, at);
+    if (at == piece.size()) return at;
+    if (piece[at] == U'&') {
+      BeginReference(State::Raw);
+      return at + 1;
     }
-    at = end;
   } else {
     at = FindCharacter(piece, U'<', at);
     if (at == npos) return piece.size();
@@ -275,15 +290,20 @@ size_t BrowserLayoutPass::Layout::TakeRawEnd(View piece, size_t at) {
       return at;
     }
     if (!fits) {
-      state_ = State::Raw;
-      if (rawKind_ != RawKind::Dropped) TextOut(rawEnd_);
-      rawEnd_.clear();
+      RawEndAsText();
       return at;
     }
     rawEnd_ += ch;
     ++at;
   }
   return at;
+}
+
+// What may have begun the raw text's end tag is more of the raw text.
+void BrowserLayoutPass::Layout::RawEndAsText() {
+  state_ = State::Raw;
+  if (rawKind_ != RawKind::Dropped) TextOut(rawEnd_);
+  rawEnd_.clear();
 }
 
 void BrowserLayoutPass::Layout::TextOut(View text) {
@@ -323,12 +343,8 @@ void BrowserLayoutPass::Layout::Finish() {
   // text; a comment, a declaration and raw text that is dropped are dropped.
   switch (state_) {
     case State::TagOpen:
-      state_ = State::Data;
-      TextOut(U"<");
-      break;
     case State::EndTagOpen:
-      state_ = State::Data;
-      TextOut(U"</");
+      TagOpenAsText();
       break;
     case State::InTag: {
       state_ = State::Data;
@@ -338,20 +354,12 @@ void BrowserLayoutPass::Layout::Finish() {
       TextOut(text);
       break;
     }
-    case State::Reference: {
-      const Text text = std::move(reference_);
-      reference_.clear();
-      state_ = afterReference_;
-      TextOut(text);
+    case State::Reference:
+      ReferenceAsText();
       break;
-    }
-    case State::RawEnd: {
-      state_ = State::Raw;
-      const Text text = std::move(rawEnd_);
-      rawEnd_.clear();
-      TextOut(text);
+    case State::RawEnd:
+      RawEndAsText();
       break;
-    }
     default:
       break;
   }
