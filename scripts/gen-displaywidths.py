@@ -30,18 +30,21 @@ namespace {
 constexpr std::array<WidthRange, %d> Ranges = {{
 """
 
-FOOTER = """\
-}};
-// clang-format on
+FOOTER = [
+    "}};",
+    "// clang-format on",
+    "",
+    "}  // namespace",
+    "",
+    "std::span<const WidthRange> DisplayWidthRanges() {",
+    "  return Ranges;",
+    "}",
+    "",
+    "}  // namespace sorvane",
+]
 
-}  // namespace
-
-std::span<const WidthRange> DisplayWidthRanges() {
-  return Ranges;
-}
-
-}  // namespace sorvane
-"""
+# Ranges written on each line of the table.
+PER_LINE = 4
 
 
 def code_range(field):
@@ -96,9 +99,10 @@ def main():
     out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "engine/text/displaywidths.cpp")
     table = ranges(widths())
     lines = [HEADER % (version(), len(table))]
-    for first, last, cells in table:
-        lines.append("    {0x%04X, 0x%04X, %d},\n" % (first, last, cells))
-    lines.append(FOOTER)
+    for at in range(0, len(table), PER_LINE):
+        entries = ("{0x%04X, 0x%04X, %d}," % tuple(entry) for entry in table[at : at + PER_LINE])
+        lines.append("    " + " ".join(entries) + "\n")
+    lines.append("\n".join(FOOTER) + "\n")
     out.write_text("".join(lines), encoding="utf-8")
 
 

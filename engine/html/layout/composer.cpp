@@ -87,6 +87,14 @@ void Composer::Content(View text) {
   lineHasContent_ = true;
 }
 
+// A run of text without white space or line breaks, after a blank if white space came before.
+void Composer::Run(View run) {
+  OpenLine();
+  if (spacePending_ && lineHasContent_) Content(U" ");
+  spacePending_ = false;
+  Content(run);
+}
+
 void Composer::Words(View text) {
   size_t at = 0;
   while (at < text.size()) {
@@ -97,12 +105,7 @@ void Composer::Words(View text) {
     }
     size_t end = at + 1;
     while (end < text.size() && !IsAsciiWhiteSpace(text[end])) ++end;
-    OpenLine();
-    if (spacePending_ && lineHasContent_) {
-      Content(U" ");
-    }
-    spacePending_ = false;
-    Content(text.substr(at, end - at));
+    Run(text.substr(at, end - at));
     at = end;
   }
 }
@@ -125,14 +128,7 @@ void Composer::WholeLine(View line) {
 
 void Composer::ForeignText(View text) {
   OpenLine();
-  if (!text.empty()) {
-    if (prefixHeld_) {
-      target_.Add(held_);
-      prefixHeld_ = false;
-    }
-    target_.Add(text);
-    lineHasContent_ = true;
-  }
+  if (!text.empty()) Content(text);
 }
 
 // A line break of preformatted text: the line begun ends, and the next content begins another,
@@ -170,10 +166,7 @@ void Composer::Kept(View text) {
     }
     size_t end = at + 1;
     while (end < text.size() && text[end] != Lf && text[end] != Cr) ++end;
-    OpenLine();
-    if (spacePending_ && lineHasContent_) Content(U" ");
-    spacePending_ = false;
-    Content(text.substr(at, end - at));
+    Run(text.substr(at, end - at));
     at = end;
   }
 }
@@ -197,14 +190,22 @@ void Composer::PushQuote() {
   frames_.push_back(std::move(frame));
 }
 
-void Composer::PushList() {
+// A frame of `kind` inside the top one, with its count of lists, quotes and indents.
+Composer::Frame Composer::Inner(Kind kind) {
   FlushMarker();
   const Frame& top = frames_.back();
   Frame frame;
-  frame.kind = Kind::List;
-  frame.lists = top.lists + 1;
+  frame.kind = kind;
+  frame.lists = top.lists;
   frame.quotes = top.quotes;
   frame.indents = top.indents;
+  return frame;
+}
+
+void Composer::PushList() {
+  Frame frame = Inner(Kind::List);
+  const Frame& top = frames_.back();
+  ++frame.lists;
   if (top.kind == Kind::Item) {
     frame.base = top.listBase;
     if (frame.lists <= MaxNesting) frame.base += U"  ";
@@ -215,13 +216,8 @@ void Composer::PushList() {
 }
 
 void Composer::PushItem(View marker) {
-  FlushMarker();
+  Frame frame = Inner(Kind::Item);
   const Frame& top = frames_.back();
-  Frame frame;
-  frame.kind = Kind::Item;
-  frame.lists = top.lists;
-  frame.quotes = top.quotes;
-  frame.indents = top.indents;
   frame.listBase = top.base;
   frame.first = top.base;
   frame.first += marker;

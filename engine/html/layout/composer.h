@@ -86,6 +86,8 @@ class Composer {
   void OpenLine();
   void EndLine();
   void Content(std::u32string_view text);
+  void Run(std::u32string_view run);
+  Frame Inner(Kind kind);
   void FlushMarker();
   void PreBreak();
 
