@@ -11,7 +11,10 @@ using namespace browser;
 
 void BrowserLayoutPass::Layout::Text_(View text) {
   if (inHead_) {
-    if (Trimmed(text).empty()) return;
+    // White space in the head is no text of the page, however the text is cut; the first other
+    // character ends the head.
+    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
+    if (text.empty()) return;
     inHead_ = false;
   }
   if (preDepth_ > 0) {
