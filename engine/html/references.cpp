@@ -2,8 +2,13 @@
 // write it, and the table's value for a named one.
 #include "html/references.h"
 
+#include <algorithm>
+
 namespace sorvane {
 namespace {
+
+// A number just beyond the last character: where a long run of digits stops counting.
+constexpr long long BeyondCharacters = 0x110000;
 
 using View = std::u32string_view;
 
@@ -26,7 +31,7 @@ long long ShortReferenceNumber(View digits) {
     } else if (!started && base == 10 && IsHexMark(ch)) {
       base = 16;
     } else if (const int value = DigitValue(ch, base); value >= 0) {
-      number = number * base + value;
+      number = std::min(number * base + value, BeyondCharacters);
     } else {
       break;
     }
@@ -37,7 +42,8 @@ long long ShortReferenceNumber(View digits) {
 
 }  // namespace
 
-// A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other.
+// A name that is "#" and a decimal number, or "#x" and a hexadecimal one; -1 for any other. A
+// number beyond the last character stays just beyond it, however many digits follow.
 long long NumberName(View name) {
   if (name.size() < 2 || name[0] != U'#') return -1;
   const bool hex = IsHexMark(name[1]);
@@ -48,7 +54,7 @@ long long NumberName(View name) {
   for (size_t i = first; i < name.size(); ++i) {
     const int value = DigitValue(name[i], base);
     if (value < 0) return -1;
-    number = number * base + value;
+    number = std::min(number * base + value, BeyondCharacters);
   }
   return number;
 }
