@@ -166,6 +166,32 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // A name that exists is the file's name whole: its apostrophe opens no prestring, and its
+  // trailing blanks stay.
+  void namedFileWithAnApostropheOrBlanks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("prestring");
+    QTest::newRow("apostrophe") << "Tom's mail.txt" << QStringList() << ">";
+    QTest::newRow("apostrophe, options and prestring")
+        << "Tom's mail.txt" << QStringList{"/S", "'|'"} << "|";
+    QTest::newRow("trailing blanks") << "blanks.txt  " << QStringList{"/S"} << ">";
+  }
+
+  void namedFileWithAnApostropheOrBlanks() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+    QFETCH(QString, prestring);
+    const QString path = WriteFile(name, "named whole");
+    QVERIFY(!path.isEmpty());
+    WindowUnderTest w;
+    w.platform.CommandArguments = Arguments(QStringList{path} + after);
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("named whole"));
+    QCOMPARE(w.Text2()->text(), prestring);
+  }
+
   // A name that is not UTF-8 reaches the system as the bytes it is.
   void namedFileThatIsNoUtf8() {
     const QByteArray path = QFile::encodeName(directory_.path()) + "/caf\xE9.txt";
