@@ -326,7 +326,7 @@ void GetFile::ShowPrepared() {
 void GetFile::PrepareOpen() {
   Store& store = host_.SharedStore();
   store.SaveMode = false;
-  SetPattern(store.IsHtmlMode() ? QStringLiteral("*.htm") : QStringLiteral("*.txt"));
+  SetPattern(store.IsHtmlMode() ? QStringLiteral("*.htm;*.html") : QStringLiteral("*.txt"));
   // Without a last directory the lists stay where they are, brought up to date.
   MoveTo(store.LastDirectory.empty() ? directory_ : PlainQString(store.LastDirectory));
   host_.SetStatusLabel(U"Converted");

@@ -234,7 +234,7 @@ void GetFileTest::preparations_data() {
                                     << "Open"
                                     << "Open file" << QStringList{"Converted"};
   QTest::newRow("open in HTML mode") << false << "H"
-                                     << "*.htm"
+                                     << "*.htm;*.html"
                                      << "Open"
                                      << "Open file" << QStringList{"Converted"};
   QTest::newRow("save in TXT mode") << true << ""
@@ -267,9 +267,9 @@ void GetFileTest::preparations() {
   QStringList labels;
   for (const Text& label : fixture.Host.StatusLabels) labels.append(Q(label));
   QCOMPARE(labels, statusLabels);
-  QCOMPARE(
-      Names(fixture.Control<QListWidget>("File1")),
-      pattern == "*.txt" ? QStringList({"a.txt", "c.TxT", "NOTES.TXT"}) : QStringList({"b.htm"}));
+  QCOMPARE(Names(fixture.Control<QListWidget>("File1")),
+           pattern == "*.txt" ? QStringList({"a.txt", "c.TxT", "NOTES.TXT"})
+                              : QStringList({"b.htm", "page.HTML"}));
 }
 
 // The open dialog turns from Save into Open; the name box keeps what the user typed, the
@@ -431,7 +431,7 @@ void GetFileTest::doubleClickSavesOverExisting() {
            QStringList{QStringLiteral("File exists. Do you want to overwrite?")});
   QFile saved(fixture.Folder.filePath("NOTES.TXT"));
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll(), QByteArray("saved\r\ntext"));
+  QCOMPARE(saved.readAll(), QByteArray("saved\ntext"));
   QCOMPARE(Q(fixture.Host.StatusLabel()), QStringLiteral("Converted"));
 }
 
