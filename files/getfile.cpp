@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -17,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <functional>
+#include <utility>
 
 #include "fileio.h"
 #include "filesystem.h"
@@ -136,6 +139,34 @@ QListWidgetItem* NameItem(const QIcon& icon, const QString& indent, const QStrin
   return item;
 }
 
+// The file list. A key that moves the highlight (the arrows, Page Up and Down, Home and End, a
+// name typed ahead) reports the item it moved to, as a click does; Enter confirms, as a
+// double-click does. Taking the focus, which highlights a first item, reports nothing.
+class FileList : public QListWidget {
+ public:
+  FileList(QWidget* parent, std::function<void(QListWidgetItem*)> moved,
+           std::function<void(QListWidgetItem*)> confirmed)
+      : QListWidget(parent), moved_(std::move(moved)), confirmed_(std::move(confirmed)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      if (QListWidgetItem* item = currentItem()) confirmed_(item);
+      return;
+    }
+    const QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    QListWidgetItem* after = currentItem();
+    if (after != nullptr && after != before) moved_(after);
+  }
+
+ private:
+  std::function<void(QListWidgetItem*)> moved_;
+  std::function<void(QListWidgetItem*)> confirmed_;
+};
+
 }  // namespace
 
 GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog), host_(host) {
@@ -175,7 +206,9 @@ void GetFile::BuildControls() {
   Dir1 = new QListWidget(this);
   Dir1->setGeometry(TwipsRect(120, 1080, 2772, 1752));
   Dir1->resize(WholePixelFrameSize(Dir1->size(), devicePixelRatioF()));
-  File1 = new QListWidget(this);
+  File1 = new FileList(
+      this, [this](QListWidgetItem* item) { FileClicked(item); },
+      [this](QListWidgetItem* item) { FileDoubleClicked(item); });
   File1->setGeometry(TwipsRect(3000, 720, 2892, 2136));
   File1->resize(WholePixelFrameSize(File1->size(), devicePixelRatioF()));
   Text1 = new QLineEdit(this);

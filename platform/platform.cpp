@@ -51,6 +51,9 @@ void Platform::PrintError(const QString& line) {
 bool Platform::AskYesNo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text,
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  // Return (and Escape) answer No: nothing is overwritten by a key pressed in passing.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
   PrepareBox(box);
   return box.exec() == QMessageBox::Yes;
 }

@@ -28,7 +28,7 @@ class Platform {
   virtual void ShowMessage(const QString& text);
   // One line on standard error, for a run without a terminal as well as with one.
   virtual void PrintError(const QString& line);
-  // Modal question with Yes and No; true for Yes.
+  // Modal question with Yes and No, No the default; true for Yes.
   virtual bool AskYesNo(const QString& text);
   virtual void Beep();
 
