@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include "bytes/decoding.h"
 #include "help.h"
@@ -46,6 +47,11 @@ QString ModeCaption(bool html) {
 }  // namespace
 
 void ShowFile::ConvertWorkText() {
+  SettleClipboard();
+  ConvertInMode();
+}
+
+void ShowFile::ConvertInMode() {
   if (store_.IsHtmlMode()) {
     ConvertHtmlText(store_.WorkText, store_, *this);
   } else {
@@ -69,6 +75,7 @@ std::optional<Text> ShowFile::ClipboardPage() {
 }
 
 void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
+  SettleClipboard();
   // In HTML mode a page that the clipboard offers beside (or instead of) its text is converted.
   const std::optional<Text> page = store_.IsHtmlMode() ? ClipboardPage() : std::nullopt;
   store_.WorkText = page ? *page : ClipboardText();
@@ -86,7 +93,7 @@ void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirs
     // way back to the page's source.
     store_.TextConverted = true;
   }
-  ConvertWorkText();
+  ConvertInMode();
 }
 
 void ShowFile::Command3_Click() {
@@ -99,6 +106,7 @@ void ShowFile::PasteAsAll_Click() {
 }
 
 void ShowFile::ShowClip_Click() {
+  SettleClipboard();
   if (store_.TextConverted) {
     store_.WorkText = store_.UnconvertedText;
     SetTextArea(store_.WorkText);
@@ -113,6 +121,10 @@ void ShowFile::ShowClip_Click() {
 }
 
 void ShowFile::CopyToClip_Click() {
+  // The whole text goes to the clipboard now: a hold ends, and nothing is left to follow.
+  clipboardHeld_ = false;
+  clipboardPause_->stop();
+  clipboardStale_ = false;
   store_.WorkText = TextArea();
   store_.UnconvertedText = store_.WorkText;
   ClearClipboard();
@@ -143,12 +155,49 @@ void ShowFile::Check1_Click(bool ticked) {
 }
 
 // Every change of the text area reaches the clipboard, except while a marked part is being
-// converted; an emptied text area leaves the clipboard alone. The clipboard reports no errors.
+// converted and while a cut or copy holds it; a user's changes once the typing pauses, the
+// program's own at once. An emptied text area leaves the clipboard alone. The clipboard reports
+// no errors.
 void ShowFile::Text1_Change() {
   if (store_.MarkedConversion || LeavesClipboardAlone()) return;
-  const QString text = Text1->toPlainText();
-  if (text.isEmpty()) return;
-  platform_.SetClipboardText(text);
+  clipboardStale_ = true;
+  if (clipboardHeld_) return;
+  if (programChange_) {
+    MirrorTextArea();
+  } else {
+    clipboardPause_->start();
+  }
+}
+
+// The cut or copied text stays on the clipboard: a change that was waiting does not follow it.
+void ShowFile::HoldClipboard() {
+  if (programChange_) return;
+  clipboardPause_->stop();
+  clipboardHeld_ = true;
+}
+
+// The held text has been pasted: the text area is mirrored again, once the user pauses.
+void ShowFile::EndHoldAfterPaste() {
+  if (programChange_ || !clipboardHeld_) return;
+  clipboardHeld_ = false;
+  if (clipboardStale_) clipboardPause_->start();
+}
+
+void ShowFile::MirrorTextArea() {
+  clipboardPause_->stop();
+  if (clipboardHeld_ || !clipboardStale_) return;
+  clipboardStale_ = false;
+  if (Text1->document()->isEmpty()) return;
+  platform_.SetClipboardText(Text1->toPlainText());
+}
+
+void ShowFile::SettleClipboard() {
+  if (!clipboardHeld_) {
+    MirrorTextArea();
+    return;
+  }
+  clipboardHeld_ = false;
+  clipboardPause_->stop();
 }
 
 // A new prestring converts again when it occurs in the converted text.
@@ -157,6 +206,7 @@ void ShowFile::Text2_Change() {
   const Text box = PrestringBox();
   if (store_.UnconvertedText.empty() || box.empty()) return;
   if (store_.WorkText.find(box) == Text::npos) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertPlainText(store_.WorkText, store_, *this);
 }
@@ -169,17 +219,20 @@ void ShowFile::SeeHelp_Click() {
 
 void ShowFile::ConvertAgainPlain() {
   if (store_.UnconvertedText.empty()) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertPlainText(store_.WorkText, store_, *this);
 }
 
 void ShowFile::ConvertAgainByMode() {
   if (store_.UnconvertedText.empty()) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
-  ConvertWorkText();
+  ConvertInMode();
 }
 
 void ShowFile::ConvertAgainHtml() {
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertHtmlText(store_.WorkText, store_, *this);
 }

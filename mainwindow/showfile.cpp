@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QFrame>
@@ -20,7 +21,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "about1.h"
 #include "contrast.h"
@@ -47,6 +51,10 @@ constexpr int StatusFontSize = 12;
 // The strip above the text area was laid out for a small dialog font: at this size its captions
 // and messages fit the room their controls have.
 constexpr double StripFontSize = 8;
+
+// A user's changes reach the clipboard once typing has paused this long: a burst of keys gives
+// a clipboard history one entry, and a long text is not copied at every key.
+constexpr std::chrono::milliseconds ClipboardPause(300);
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsRect(left, top, width, height));
@@ -138,6 +146,31 @@ bool GuardedTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 void GuardedTextEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || source->formats().isEmpty()) return;
   QPlainTextEdit::insertFromMimeData(source);
+}
+
+void GuardedTextEdit::keyPressEvent(QKeyEvent* event) {
+  const bool cutsOrCopies =
+      (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)) &&
+      textCursor().hasSelection();
+  const bool pastes = event->matches(QKeySequence::Paste);
+  QPlainTextEdit::keyPressEvent(event);
+  if (cutsOrCopies) emit CutOrCopied();
+  if (pastes) emit Pasted();
+}
+
+// The standard menu; its cut, copy and paste say so once they have done their work.
+void GuardedTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    const QString name = action->objectName();
+    if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-copy")) {
+      connect(action, &QAction::triggered, this, &GuardedTextEdit::CutOrCopied);
+    } else if (name == QLatin1String("edit-paste")) {
+      connect(action, &QAction::triggered, this, &GuardedTextEdit::Pasted);
+    }
+  }
+  menu->popup(event->globalPos());
 }
 
 ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(platform) {
@@ -239,7 +272,13 @@ void ShowFile::BuildControls() {
   Text1->installEventFilter(this);
   Text2->installEventFilter(this);
 
+  clipboardPause_ = new QTimer(this);
+  clipboardPause_->setSingleShot(true);
+  clipboardPause_->setInterval(ClipboardPause);
+  connect(clipboardPause_, &QTimer::timeout, this, &ShowFile::MirrorTextArea);
   connect(Text1, &QPlainTextEdit::textChanged, this, &ShowFile::Text1_Change);
+  connect(Text1, &GuardedTextEdit::CutOrCopied, this, &ShowFile::HoldClipboard);
+  connect(Text1, &GuardedTextEdit::Pasted, this, &ShowFile::EndHoldAfterPaste);
   connect(Text2, &QLineEdit::textChanged, this, &ShowFile::Text2_Change);
   connect(Check1, &QCheckBox::toggled, this, &ShowFile::Check1_Click);
   connect(Command3, &QPushButton::clicked, this, &ShowFile::Command3_Click);
@@ -421,10 +460,12 @@ void ShowFile::moveEvent(QMoveEvent* event) {
   ApplyResizeRule();
 }
 
-// A palette chosen while the program runs (a dark theme) gets red texts that suit it.
+// A palette chosen while the program runs (a dark theme) gets red texts that suit it. A window
+// that loses the focus leaves its text on the clipboard for the program the user turns to.
 void ShowFile::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) ShowRedTexts();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) MirrorTextArea();
 }
 
 void ShowFile::ShowRedTexts() {
@@ -443,8 +484,12 @@ void ShowFile::ShareProgramKeys(QWidget* window) {
   window->addActions({SeeHelp, Close});
 }
 
-// Closing the main window ends the program: every other window goes with it.
+// Closing the main window ends the program: every other window goes with it. The clipboard gets
+// the last changes, unless a cut or copy holds it or another program has taken it since.
 void ShowFile::closeEvent(QCloseEvent* event) {
+  if (clipboardStale_ && !clipboardHeld_ && !platform_.ClipboardOwnedElsewhere()) {
+    MirrorTextArea();
+  }
   if (getFile_) getFile_->close();
   if (about_) about_->close();
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -547,8 +592,15 @@ Text ShowFile::TextArea() const {
   return ToText(Text1->toPlainText());
 }
 
+void ShowFile::ProgramChange(const std::function<void()>& change) {
+  const bool outer = programChange_;
+  programChange_ = true;
+  change();
+  programChange_ = outer;
+}
+
 void ShowFile::SetTextArea(const Text& text) {
-  Text1->setPlainText(ToQString(text));
+  ProgramChange([&] { Text1->setPlainText(ToQString(text)); });
 }
 
 Text ShowFile::ClipboardText() {
@@ -571,11 +623,11 @@ bool ShowFile::LeavesClipboardAlone() const {
 }
 
 void ShowFile::SendCopyKeystroke() {
-  platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier);
+  ProgramChange([&] { platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier); });
 }
 
 void ShowFile::SendPasteKeystroke() {
-  platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier);
+  ProgramChange([&] { platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier); });
 }
 
 void ShowFile::Beep() {

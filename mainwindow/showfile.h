@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QTimer;
 class QFrame;
 class QLineEdit;
 class QMenu;
@@ -29,16 +31,24 @@ class GetFile;
 class Platform;
 
 // The text area. Pasting while nobody owns the X11 clipboard hands Qt mime data without any
-// format, which Qt's own insertion does not survive; such data is refused here.
+// format, which Qt's own insertion does not survive; such data is refused here. It says when the
+// user has cut or copied a selection to the clipboard, or pasted from it, by a key or from its
+// context menu.
 class GuardedTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   using QPlainTextEdit::QPlainTextEdit;
 
+ signals:
+  void CutOrCopied();
+  void Pasted();
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // The message line. Screen readers are told that it is an alert, and its caption is its name, so
@@ -90,7 +100,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void Beep() override;
   void ShowMessage(const Text& message) override;
 
-  // FileDialogHost: the window as the file dialog sees it.
+  // FileDialogHost: the window as the file dialog sees it. ConvertWorkText settles the
+  // clipboard first, as every command that converts does.
   Store& SharedStore() override { return store_; }
   Platform& SharedPlatform() override { return platform_; }
   Text TextAreaText() const override { return TextArea(); }
@@ -137,6 +148,21 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void Check1_Click(bool ticked);
   void Text1_Change();
   void Text2_Change();
+
+  // The clipboard's mirror of the text area. A user's cut or copy holds the clipboard until the
+  // next paste, a command that reads the clipboard or converts, or the end; other changes reach
+  // the clipboard once the user pauses, at once when the window loses the focus, and at once
+  // when a command makes them.
+  void HoldClipboard();
+  void EndHoldAfterPaste();
+  // The whole text to the clipboard now, when it changed since the clipboard last got it and
+  // no hold is on.
+  void MirrorTextArea();
+  // Before a command that reads the clipboard or converts: the hold ends (the command reads the
+  // held text), or else the clipboard is brought up to date.
+  void SettleClipboard();
+  // Runs `change`, a change of the text area by the program itself or a keystroke it injects.
+  void ProgramChange(const std::function<void()>& change);
 
   void BuildControls();
   void BuildMenus();
@@ -185,6 +211,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void ShowModeLayout(bool html, OpenCaption openCaption, IndentItem indentItem);
   void ShowModeInStatusLabel();
 
+  // WorkText converted in the current mode.
+  void ConvertInMode();
   void ConvertAgainPlain();
   void ConvertAgainByMode();
   void ConvertAgainHtml();
@@ -252,6 +280,11 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   bool initialOuterSizePending_ = true;
   QPointer<GetFile> getFile_;
   QPointer<About1> about_;
+
+  QTimer* clipboardPause_ = nullptr;  // runs from a user's change until the pause is long enough
+  bool clipboardHeld_ = false;        // a user's cut or copy holds the clipboard
+  bool clipboardStale_ = false;       // the text area changed since the clipboard last got it
+  bool programChange_ = false;        // the program itself is changing the text area
 };
 
 }  // namespace sorvane

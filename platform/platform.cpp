@@ -88,6 +88,10 @@ void Platform::ClearClipboard() {
   QApplication::clipboard()->clear();
 }
 
+bool Platform::ClipboardOwnedElsewhere() {
+  return false;
+}
+
 void Platform::SetClipboardText(const QString& text) {
   QApplication::clipboard()->setText(text);
 }

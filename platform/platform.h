@@ -42,6 +42,8 @@ class Platform {
   // the user copied), as the bytes it was offered in; none when it offers no HTML.
   virtual std::optional<QByteArray> ClipboardHtml();
   virtual void ClearClipboard();
+  // Whether another program holds the clipboard now; false where that cannot be told.
+  virtual bool ClipboardOwnedElsewhere();
   virtual void SetClipboardText(const QString& text);
 
   // The program's arguments, without its own name and Qt's own options: the bytes main was

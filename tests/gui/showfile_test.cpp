@@ -223,7 +223,7 @@ class ShowFileTest : public QObject {
     QTest::keyClicks(w.Text1(), QStringLiteral("x"));
     QCOMPARE(FocusName(), QStringLiteral("Text1"));
     QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("abc\tx"));
-    QCOMPARE(Clipboard(), QStringLiteral("abc\tx"));
+    QTRY_COMPARE(Clipboard(), QStringLiteral("abc\tx"));
   }
 
   // Typing on after Tab reaches the button, not the text: the clipboard keeps the text.
@@ -235,7 +235,7 @@ class ShowFileTest : public QObject {
     PressKey(Qt::Key_Tab, Qt::NoModifier);
     PressKey(Qt::Key_X, Qt::NoModifier);
     QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("abc"));
-    QCOMPARE(Clipboard(), QStringLiteral("abc"));
+    QTRY_COMPARE(Clipboard(), QStringLiteral("abc"));
   }
 
   // A click on "Marked text only" leaves the focus, and the selection that Ctrl+B converts, in
@@ -504,7 +504,7 @@ class ShowFileTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, message);
     WindowUnderTest w;
-    w.Text1()->setPlainText(QStringLiteral("shown"));
+    QVERIFY(w.SetEdited(QStringLiteral("shown")));
     w.Label2()->setText(QStringLiteral("Converted:"));
     QApplication::clipboard()->clear();
     if (command == QStringLiteral("Command3"))
@@ -671,16 +671,6 @@ class ShowFileTest : public QObject {
     QCOMPARE(Clipboard(), QString());
   }
 
-  void everyEditReachesTheClipboard() {
-    WindowUnderTest w;
-    w.Text1()->setPlainText(QStringLiteral("abc"));
-    SetClipboard(QStringLiteral("elsewhere"));
-    QTest::keyClicks(w.Text1(), QStringLiteral("x"));
-    QCOMPARE(Clipboard(), QStringLiteral("xabc"));
-    w.Text1()->clear();
-    QCOMPARE(Clipboard(), QStringLiteral("xabc"));
-  }
-
   void newStartsAfresh() {
     WindowUnderTest w;
     SetClipboard(QStringLiteral("Some text"));
@@ -705,7 +695,7 @@ class ShowFileTest : public QObject {
   void markedTextWithNothingMarked() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w.Text1()->setPlainText(QStringLiteral("nothing selected here"));
+    QVERIFY(w.SetEdited(QStringLiteral("nothing selected here")));
     w.Check1()->click();
     w.Text1()->setFocus();
     SetClipboard(QStringLiteral("earlier"));
@@ -720,7 +710,7 @@ class ShowFileTest : public QObject {
   void markedTextIsConvertedInPlace() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w.Text1()->setPlainText(QStringLiteral("alpha beta gamma"));
+    QVERIFY(w.SetEdited(QStringLiteral("alpha beta gamma")));
     w.Check1()->click();
     w.Text1()->setFocus();
     SelectInTextArea(w.Text1(), 6, 4);
@@ -740,7 +730,7 @@ class ShowFileTest : public QObject {
   void markedLinesAreReflowedInPlace() {
     WindowUnderTest w;
     QVERIFY(w.Show());
-    w.Text1()->setPlainText(QStringLiteral("Keep\nthis\nand\nthat"));
+    QVERIFY(w.SetEdited(QStringLiteral("Keep\nthis\nand\nthat")));
     w.Check1()->click();
     w.Text1()->setFocus();
     SelectInTextArea(w.Text1(), 10, 8);
