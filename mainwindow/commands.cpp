@@ -65,20 +65,47 @@ void ShowFile::ShowModeInStatusLabel() {
 
 // Clipboard and text commands
 
-std::optional<Text> ShowFile::ClipboardPage() {
-  const std::optional<QByteArray> bytes = platform_.ClipboardHtml();
-  if (!bytes) return std::nullopt;
-  const std::string_view page(bytes->constData(), static_cast<size_t>(bytes->size()));
-  Text text = LfToCrLf(DecodeFileBytes(page, ByteDecoding{{}, true}).Content);
-  if (text.empty()) return std::nullopt;
-  return text;
+void ShowFile::ShowClipboardNoAnswer() {
+  platform_.ShowMessage(QStringLiteral("The program that holds the clipboard does not answer."));
+}
+
+bool ShowFile::ReadClipboardText(Text& text) {
+  const Platform::TextRead read = platform_.ClipboardText();
+  if (!read.Answered) {
+    ShowClipboardNoAnswer();
+    return false;
+  }
+  text = ToText(read.Text);
+  return true;
+}
+
+bool ShowFile::ReadClipboardPage(std::optional<Text>& page) {
+  page.reset();
+  const Platform::HtmlRead read = platform_.ClipboardHtml();
+  if (!read.Answered) {
+    ShowClipboardNoAnswer();
+    return false;
+  }
+  if (!read.Html) return true;
+  const std::string_view bytes(read.Html->constData(), static_cast<size_t>(read.Html->size()));
+  Text text = LfToCrLf(DecodeFileBytes(bytes, ByteDecoding{{}, true}).Content);
+  if (!text.empty()) page = std::move(text);
+  return true;
 }
 
 void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
   SettleClipboard();
   // In HTML mode a page that the clipboard offers beside (or instead of) its text is converted.
-  const std::optional<Text> page = store_.IsHtmlMode() ? ClipboardPage() : std::nullopt;
-  store_.WorkText = page ? *page : ClipboardText();
+  // A clipboard whose owner does not answer stops the command as an empty one does, with its
+  // own message.
+  std::optional<Text> page;
+  const bool answered = (!store_.IsHtmlMode() || ReadClipboardPage(page)) &&
+                        (page.has_value() || ReadClipboardText(store_.WorkText));
+  if (page) store_.WorkText = *page;
+  if (!answered) {
+    store_.WorkText.clear();
+    return;
+  }
   if (store_.WorkText.empty()) {
     platform_.ShowMessage(noTextMessage);
     return;
@@ -114,7 +141,10 @@ void ShowFile::ShowClip_Click() {
     SetClipboardText(store_.UnconvertedText);
     Label2->setText(QStringLiteral("Unconverted:"));
   } else {
-    store_.WorkText = ClipboardText();
+    // An owner of the clipboard that does not answer leaves everything as it is.
+    Text clipboard;
+    if (!ReadClipboardText(clipboard)) return;
+    store_.WorkText = std::move(clipboard);
     store_.UnconvertedText = store_.WorkText;
     SetTextArea(store_.WorkText);
   }

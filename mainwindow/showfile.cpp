@@ -487,9 +487,10 @@ void ShowFile::ShareProgramKeys(QWidget* window) {
 // Closing the main window ends the program: every other window goes with it. The clipboard gets
 // the last changes, unless a cut or copy holds it or another program has taken it since.
 void ShowFile::closeEvent(QCloseEvent* event) {
-  if (clipboardStale_ && !clipboardHeld_ && !platform_.ClipboardOwnedElsewhere()) {
-    MirrorTextArea();
+  if (clipboardStale_ && !clipboardHeld_ && platform_.ClipboardOwnedElsewhere()) {
+    clipboardStale_ = false;
   }
+  MirrorTextArea();
   if (getFile_) getFile_->close();
   if (about_) about_->close();
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -603,8 +604,12 @@ void ShowFile::SetTextArea(const Text& text) {
   ProgramChange([&] { Text1->setPlainText(ToQString(text)); });
 }
 
+// The conversion's own reads (the marked-text path); an owner that does not answer gives an
+// empty text, after its message.
 Text ShowFile::ClipboardText() {
-  return ToText(platform_.ClipboardText());
+  Text text;
+  ReadClipboardText(text);
+  return text;
 }
 
 void ShowFile::ClearClipboard() {

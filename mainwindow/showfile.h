@@ -70,9 +70,15 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // Start-up before the window is first shown: the defaults, the command line, the greeting.
   // For a quiet run nothing more; otherwise the monospaced-font check as well.
   void StartUp(const CommandLineText& commandLine);
-  // The quiet run's conversion of the clipboard's text; false when the conversion refused it.
-  // The clipboard is left as it is: the result is in ConvertedText.
-  bool ConvertClipboardQuietly();
+  // The quiet run's conversion of the clipboard's text. The clipboard is left as it is: the
+  // result is in ConvertedText.
+  enum class QuietOutcome {
+    Converted,
+    Refused,   // the conversion refused the text (too long) and said so
+    NoText,    // "No text to convert!"
+    NoAnswer,  // the program that holds the clipboard did not answer, as a message said
+  };
+  QuietOutcome ConvertClipboardQuietly();
   void ApplyCommandLine();
   void CheckMonospaceFont();
 
@@ -186,9 +192,13 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // The two convert commands: the clipboard's text converted in the current mode, or
   // `noTextMessage` when the clipboard holds none.
   void ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst);
-  // The page the clipboard offers as HTML, decoded as a page's bytes are, with CR LF breaks;
-  // none when it offers no HTML, or HTML without a single character.
-  std::optional<Text> ClipboardPage();
+  // The clipboard read for a command. False when the program that holds the clipboard did not
+  // answer: the message has been shown, and the command stops. `page`: the page the clipboard
+  // offers as HTML, decoded as a page's bytes are, with CR LF breaks; none when it offers no
+  // HTML, or HTML without a single character.
+  bool ReadClipboardText(Text& text);
+  bool ReadClipboardPage(std::optional<Text>& page);
+  void ShowClipboardNoAnswer();
 
   // The three-way groups. Select sets the setting, then marks it: the chosen item checked, the
   // others unchecked, the head's caption naming it.

@@ -36,11 +36,20 @@ class Platform {
   // the call returns.
   virtual void SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
-  // The clipboard's text (LF line breaks); "" when it holds none.
-  virtual QString ClipboardText();
-  // The HTML the clipboard offers ("text/html", which browsers put there beside the text of what
-  // the user copied), as the bytes it was offered in; none when it offers no HTML.
-  virtual std::optional<QByteArray> ClipboardHtml();
+  // A read of the clipboard: what it holds, unless the program that holds it did not answer in
+  // time.
+  struct TextRead {
+    bool Answered = true;
+    QString Text;  // LF line breaks; "" when it holds no text
+  };
+  struct HtmlRead {
+    bool Answered = true;
+    // The HTML the clipboard offers ("text/html", which browsers put there beside the text of
+    // what the user copied), as the bytes it was offered in; none when it offers no HTML.
+    std::optional<QByteArray> Html;
+  };
+  virtual TextRead ClipboardText();
+  virtual HtmlRead ClipboardHtml();
   virtual void ClearClipboard();
   // Whether another program holds the clipboard now; false where that cannot be told.
   virtual bool ClipboardOwnedElsewhere();

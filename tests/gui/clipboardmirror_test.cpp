@@ -198,6 +198,39 @@ class ClipboardMirrorTest : public QObject {
     QCOMPARE(Clipboard(), clipboard);
   }
 
+  // Every read of a clipboard whose owner does not answer says so, and the command stops with
+  // the text, the status label and the clipboard as they were.
+  void aSilentClipboardOwnerStopsTheCommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("html");
+    QTest::newRow("button") << "Command3" << false;
+    QTest::newRow("Ctrl+B") << "PasteAsAll" << false;
+    QTest::newRow("Ctrl+B in HTML mode") << "PasteAsAll" << true;
+    QTest::newRow("Restore unconverted") << "ShowClip" << false;
+  }
+
+  void aSilentClipboardOwnerStopsTheCommand() {
+    QFETCH(QString, command);
+    QFETCH(bool, html);
+    WindowUnderTest w;
+    QVERIFY(w.SetEdited(QStringLiteral("shown")));
+    if (html) w.Item("HTML")->trigger();
+    const QString status = w.Label2()->text();
+    w.platform.ClipboardAnswers = false;
+    if (command == QStringLiteral("Command3")) {
+      w.Command3()->click();
+    } else {
+      w.Item(qPrintable(command))->trigger();
+    }
+    QCOMPARE(w.platform.Messages,
+             QStringList{QStringLiteral("The program that holds the clipboard does not answer.")});
+    QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("shown"));
+    QCOMPARE(w.Label2()->text(), status);
+    QVERIFY(!w.store.TextConverted);
+    QVERIFY(w.store.UnconvertedText.empty());
+    QCOMPARE(Clipboard(), QStringLiteral("shown"));
+  }
+
   // Closing keeps a held text; the edits after it do not replace it.
   void closingKeepsTheHeldText() {
     WindowUnderTest w;
@@ -209,6 +242,18 @@ class ClipboardMirrorTest : public QObject {
     QTest::keyClicks(w.Text1(), QStringLiteral("omega"));
     w->close();
     QCOMPARE(Clipboard(), QStringLiteral("alpha"));
+  }
+
+  // Closing leaves the clipboard to another program that has taken it since.
+  void closingLeavesAnotherProgramsClipboard() {
+    WindowUnderTest w;
+    QVERIFY(w.Show());
+    w.Text1()->setFocus();
+    QTest::keyClicks(w.Text1(), QStringLiteral("typed"));
+    SetClipboard(QStringLiteral("another program's"));
+    w.platform.OwnedElsewhere = true;
+    w->close();
+    QCOMPARE(Clipboard(), QStringLiteral("another program's"));
   }
 };
 

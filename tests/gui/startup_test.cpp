@@ -347,27 +347,38 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("reason");  // why the keeper could not keep it
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("answers");  // false: the program that holds the clipboard is silent
     const QString lost =
         QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ");
     QTest::newRow("defaults") << QStringList{"/Q"} << "one\ntwo"
                               << "one two"
-                              << "" << QStringList() << 0;
+                              << "" << QStringList() << 0 << true;
     QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
                                << "caf\u00E9"
-                               << "" << QStringList() << 0;
+                               << "" << QStringList() << 0 << true;
     QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
                                        << "<b>bold</b>"
-                                       << "" << QStringList() << 0;
+                                       << "" << QStringList() << 0 << true;
     QTest::newRow("refused")
         << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
-        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 0;
+        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 1
+        << true;
     QTest::newRow("empty clipboard") << QStringList{"/Q"} << ""
                                      << ""
-                                     << "" << QStringList() << 0;
+                                     << "" << QStringList{"No text to convert!"} << 1 << true;
+    QTest::newRow("silent owner")
+        << QStringList{"/Q"} << "one\ntwo"
+        << ""
+        << "" << QStringList{"The program that holds the clipboard does not answer."} << 1 << false;
+    QTest::newRow("silent owner in HTML mode")
+        << QStringList{"/Qh"} << "one\ntwo"
+        << ""
+        << "" << QStringList{"The program that holds the clipboard does not answer."} << 1 << false;
     QTest::newRow("not kept") << QStringList{"/Q"} << "one\ntwo"
                               << "one two"
                               << "no writable temporary directory (/ro)"
-                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1;
+                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1
+                              << true;
   }
 
   // Nothing in the quiet run's own process sets the clipboard: the keeper gets the result, and
@@ -379,8 +390,10 @@ class StartupTest : public QObject {
     QFETCH(QString, reason);
     QFETCH(QStringList, messages);
     QFETCH(int, status);
+    QFETCH(bool, answers);
     WindowUnderTest w;
     w.platform.CommandArguments = Arguments(arguments);
+    w.platform.ClipboardAnswers = answers;
     SetClipboard(clipboard);
     QuietKeeper keeper;
     keeper.Reason = reason;
