@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStringList>
 
@@ -48,8 +50,15 @@ QString About1::InformationText(const std::vector<std::string>& dataDirectories)
       QStringLiteral("\"Sorvane.hlp\" are looked for in the current directory, then"),
       QStringLiteral("beside the program, then in the installed data directory:"),
   };
+  // Each place once, however many ways lead to it (the current directory may be the program's).
+  QSet<QString> named;
   for (const std::string& place : DataFilePlaces(dataDirectories)) {
-    lines.append(QStringLiteral("  ") + QDir::toNativeSeparators(QFile::decodeName(place.c_str())));
+    const QString path = QFile::decodeName(place.c_str());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    if (named.contains(key)) continue;
+    named.insert(key);
+    lines.append(QStringLiteral("  ") + QDir::toNativeSeparators(path));
   }
   return lines.join(QLatin1String(InfoLineBreak));
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QSize>
 #include <QTextBrowser>
@@ -60,11 +62,21 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   // place may also fall between device pixels at fractional scale factors.
   Browser->setFrameShape(QFrame::NoFrame);
 
+  FindLabel = new QLabel(QStringLiteral("F&ind:"), this);
+  FindLabel->setObjectName(QStringLiteral("FindLabel"));
+  FindBox = new QLineEdit(this);
+  FindBox->setObjectName(QStringLiteral("FindBox"));
+  FindBox->setAccessibleName(QStringLiteral("Find in the page"));
+  FindBox->setClearButtonEnabled(true);
+  FindLabel->setBuddy(FindBox);
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ContentsButton);
   buttons->addWidget(BackButton);
   buttons->addWidget(ForwardButton);
   buttons->addStretch();
+  buttons->addWidget(FindLabel);
+  buttons->addWidget(FindBox);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(Browser);
@@ -82,6 +94,19 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
   }
 
+  // Finding: Ctrl+F goes to the find box, F3 and Enter find the next place, Shift+F3 the one
+  // before; typing finds as it goes.
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    FindBox->setFocus(Qt::ShortcutFocusReason);
+    FindBox->selectAll();
+  });
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+          [this] { FindNext(false); });
+  connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+          [this] { FindNext(true); });
+  connect(FindBox, &QLineEdit::returnPressed, this, [this] { FindNext(false); });
+  connect(FindBox, &QLineEdit::textEdited, this, &HelpViewer::FindAsTyped);
+
   loaded_ = CanRead(helpFile);
   if (loaded_) {
     Browser->setSource(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()),
@@ -95,6 +120,27 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
             .arg(QString::fromLatin1(HelpFileName)));
   }
   Browser->setFocus();
+}
+
+void HelpViewer::FindNext(bool backward) {
+  const QString text = FindBox->text();
+  if (text.isEmpty()) return;
+  const QTextDocument::FindFlags flags =
+      backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  if (Browser->find(text, flags)) return;
+  // Round the end of the page: from the other end once more.
+  const QTextCursor before = Browser->textCursor();
+  QTextCursor from = before;
+  from.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+  Browser->setTextCursor(from);
+  if (!Browser->find(text, flags)) Browser->setTextCursor(before);
+}
+
+void HelpViewer::FindAsTyped() {
+  QTextCursor cursor = Browser->textCursor();
+  cursor.setPosition(cursor.selectionStart());
+  Browser->setTextCursor(cursor);
+  FindNext(false);
 }
 
 }  // namespace sorvane

@@ -2,6 +2,7 @@
 // edited nor selected, Close and Help.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -111,6 +112,22 @@ class AboutTest : public QObject {
     QVERIFY(text.indexOf(QDir::currentPath()) < text.indexOf(QStringLiteral("/opt/sorvane")));
     QVERIFY(text.indexOf(QStringLiteral("/opt/sorvane")) <
             text.indexOf(QStringLiteral("/usr/share/sorvane")));
+  }
+
+  // A place that several ways lead to is named once: the current directory given again, a path
+  // with a "..", a link to it.
+  void informationTextNamesEachPlaceOnce() {
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(QDir::currentPath(), link));
+    const QString current = QDir::currentPath();
+    const QString text = About1::InformationText(
+        {current.toStdString(),
+         (current + QStringLiteral("/../") + QFileInfo(current).fileName()).toStdString(),
+         link.toStdString(), other.path().toStdString(), "/no/such/place", "/no/such/./place"});
+    QCOMPARE(text.count(current), 1);
+    QCOMPARE(text.count(other.path()), 1);
+    QCOMPARE(text.count(QStringLiteral("/no/such/")), 1);
   }
 
   void informationTextCannotBeEditedOrSelected() {

@@ -2,6 +2,7 @@
 // viewer on a page, on a missing file, and the shipped manual with its topics.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -122,6 +123,40 @@ class HelpTest : public QObject {
     QTest::mouseClick(Button(viewer, "BackButton"), Qt::LeftButton);
     QVERIFY(Button(viewer, "ForwardButton")->isEnabled());
     QVERIFY(!Button(viewer, "BackButton")->isEnabled());
+  }
+
+  // Ctrl+F goes to the find box; typing finds the first place, F3 and Enter the next ones and
+  // Shift+F3 the one before, round the page's end; a text that is nowhere leaves the place.
+  void viewerFindsTextInThePage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.hlp"));
+    WriteFile(path, "<p>alpha one</p><p>beta</p><p>Alpha two</p><p>alphabet three</p>");
+    HelpViewer viewer(path);
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTextBrowser* page = Browser(viewer);
+    const auto found = [page] {
+      const QTextCursor cursor = page->textCursor();
+      return page->toPlainText().mid(cursor.selectionStart(), 12).section(QLatin1Char('\n'), 0, 0);
+    };
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    auto* box = viewer.findChild<QLineEdit*>(QStringLiteral("FindBox"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("alpha"));
+    QCOMPARE(found(), QStringLiteral("alpha one"));
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(found(), QStringLiteral("Alpha two"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(found(), QStringLiteral("alpha one"));
+    QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(!viewer.isVisible());
   }
 
   void viewerClosesWithEscapeOrCtrlW_data() {
