@@ -3,6 +3,7 @@
 // cannot be read is reported here, in the viewer's own window.
 #include "helpviewer.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "contrast.h"
 #include "help.h"
 
 namespace sorvane {
@@ -23,6 +25,9 @@ namespace {
 
 // Room for the manual's text lines and its tables without crowding the screen.
 constexpr QSize ViewerSize(760, 640);
+
+// Links are small text like the rest: under a dark palette its link colour may be too dark.
+constexpr double LinkContrast = 4.5;
 
 QToolButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -107,6 +112,7 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   connect(FindBox, &QLineEdit::returnPressed, this, [this] { FindNext(false); });
   connect(FindBox, &QLineEdit::textEdited, this, &HelpViewer::FindAsTyped);
 
+  ShowReadableLinks();
   loaded_ = CanRead(helpFile);
   if (loaded_) {
     Browser->setSource(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()),
@@ -120,6 +126,22 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
             .arg(QString::fromLatin1(HelpFileName)));
   }
   Browser->setFocus();
+}
+
+// The page takes its link colour as it is read, so a palette chosen while it is shown reads it
+// again.
+void HelpViewer::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || Browser == nullptr) return;
+  ShowReadableLinks();
+  if (loaded_) Browser->reload();
+}
+
+void HelpViewer::ShowReadableLinks() {
+  const QPalette colours = palette();
+  const QColor link =
+      KeepContrast(colours.color(QPalette::Link), colours.color(QPalette::Base), LinkContrast);
+  Browser->document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; }").arg(link.name()));
 }
 
 void HelpViewer::FindNext(bool backward) {

@@ -25,7 +25,12 @@ class HelpViewer : public QWidget {
   // Whether the help file was read and is shown.
   bool Loaded() const { return loaded_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Links in the palette's link colour, made readable on the page's background.
+  void ShowReadableLinks();
   // The next (or previous) place of the find box's text, going round the page's end.
   void FindNext(bool backward);
   // The find box's text from the start of what is found now, so that typing on extends it.

@@ -60,11 +60,10 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-// The red texts keep at least 3:1 to the window's background, which pure red has on a light
-// window. On a dark one pure red reads poorly; there it is lightened to 4.5:1, the contrast of
-// the other texts.
-constexpr double RedContrast = 3.0;
-constexpr double RedContrastOnDark = 4.5;
+// The red texts are small: they keep 4.5:1 to the window's background, as the other texts do.
+// Pure red falls short of it on a light window (3.5:1 on light grey) and is darkened there; on a
+// dark window it is lightened.
+constexpr double RedContrast = 4.5;
 
 // A menu bar whose height is a whole number of device pixels. At a fractional scale factor a
 // bar of, say, 19 pixels would put the client area, and with it the controls, between device
@@ -471,8 +470,7 @@ void ShowFile::changeEvent(QEvent* event) {
 void ShowFile::ShowRedTexts() {
   // The labels lie on the window's own background.
   const QColor window = palette().color(QPalette::Window);
-  const QColor red =
-      KeepContrast(Qt::red, window, IsDark(window) ? RedContrastOnDark : RedContrast);
+  const QColor red = KeepContrast(Qt::red, window, RedContrast);
   for (QLabel* label : {static_cast<QLabel*>(Label1), Label3}) {
     QPalette labelPalette = label->palette();
     labelPalette.setColor(QPalette::WindowText, red);

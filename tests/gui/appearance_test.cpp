@@ -170,20 +170,21 @@ class AppearanceTest : public QObject {
   void keepContrast_data() {
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("unchanged");
-    QTest::newRow("light grey") << QColor(239, 239, 239) << true;
-    QTest::newRow("white") << QColor(Qt::white) << true;
+    QTest::newRow("light grey") << QColor(239, 239, 239) << false;
+    QTest::newRow("white") << QColor(Qt::white) << false;
     QTest::newRow("dark grey") << QColor(60, 63, 65) << false;
     QTest::newRow("black") << QColor(Qt::black) << true;
     QTest::newRow("middle grey") << QColor(128, 128, 128) << false;
     QTest::newRow("pink") << QColor(255, 170, 170) << false;
   }
 
-  // Red stays red where it can; elsewhere it moves towards white or black just far enough.
+  // Red stays red where it can (on black it has 5.3:1); elsewhere it moves towards white or
+  // black just far enough for the 4.5:1 of small text.
   void keepContrast() {
     QFETCH(QColor, background);
     QFETCH(bool, unchanged);
-    const QColor kept = KeepContrast(Qt::red, background, 3.0);
-    QVERIFY2(ContrastRatio(kept, background) >= 3.0, qPrintable(kept.name()));
+    const QColor kept = KeepContrast(Qt::red, background, 4.5);
+    QVERIFY2(ContrastRatio(kept, background) >= 4.5, qPrintable(kept.name()));
     QCOMPARE(kept == QColor(Qt::red), unchanged);
     if (!unchanged) QVERIFY(kept.red() >= kept.green() && kept.green() == kept.blue());
   }
@@ -196,8 +197,7 @@ class AppearanceTest : public QObject {
     QTest::newRow("dark palette chosen while running") << true << true;
   }
 
-  // At least 4.5:1 for every text, 3:1 for the red messages on a light window, in all three
-  // windows.
+  // At least 4.5:1 for every text, the red messages included, in all three windows.
   void textsStayReadable() {
     QFETCH(bool, dark);
     QFETCH(bool, changedWhileRunning);
@@ -214,8 +214,8 @@ class AppearanceTest : public QObject {
       for (QWidget* control : Controls(window)) {
         const auto [text, background] = TextAndBackground(control);
         const bool isRed = window == windows.w.window.get() && red.contains(control->objectName());
-        // Red keeps 3:1; on a dark window it is lightened to 4.5:1 like the rest.
-        const double needed = isRed && !dark ? 3.0 : 4.5;
+        // Every text, the red ones included, keeps the 4.5:1 of small text.
+        const double needed = 4.5;
         const QString where = window->objectName() + "." + control->objectName() + ": " +
                               text.name() + " on " + background.name();
         QVERIFY2(ContrastRatio(text, background) >= needed, qPrintable(where));
