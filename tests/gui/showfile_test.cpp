@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "contrast.h"
 #include "fonts.h"
 #include "qttext.h"
 #include "windowfixture.h"
@@ -181,8 +182,12 @@ class ShowFileTest : public QObject {
     QCOMPARE(w.Label2()->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(w.Label2()->font().pointSize(), 12);
     QVERIFY(w.Label2()->font().bold());
-    QCOMPARE(w.Label1()->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(w.Label3()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The message line and the hint are red, dark enough for small text on the window.
+    for (QLabel* label : {w.Label1(), w.Label3()}) {
+      const QColor red = label->palette().color(QPalette::WindowText);
+      QVERIFY2(red.red() >= 0xC0 && red.green() == 0 && red.blue() == 0, qPrintable(red.name()));
+      QVERIFY(ContrastRatio(red, w->palette().color(QPalette::Window)) >= 4.5);
+    }
     QCOMPARE(w.Text1()->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(w.Text1()->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(!w.Check1()->isChecked());
