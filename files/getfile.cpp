@@ -232,6 +232,12 @@ void GetFile::BuildControls() {
   Label4->setFont(BoldFont(HeadingFontSize));
   Label7 = new QLabel(QStringLiteral("Double-click a name to confirm."), this);
   Label7->setGeometry(TwipsRect(120, 3360, 3012, 252));
+  // Every caption, box and list but the heading in the font the layout was drawn for, so that
+  // the desktop's font (10 or 12 points) cuts nothing off.
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Drive1, Dir1, File1, Text1, Command2, Label1, Label2, Text2, Command3, Label7}) {
+    control->setFont(LayoutFont());
+  }
 
   Drive1->setObjectName(QStringLiteral("Drive1"));
   Dir1->setObjectName(QStringLiteral("Dir1"));

@@ -48,9 +48,6 @@ constexpr QSize TextAreaMargins(340, 1500);
 constexpr double LargeFontSize = 9.6;
 constexpr double SmallFontSize = 7.8;
 constexpr int StatusFontSize = 12;
-// The strip above the text area was laid out for a small dialog font: at this size its captions
-// and messages fit the room their controls have.
-constexpr double StripFontSize = 8;
 
 // A user's changes reach the clipboard once typing has paused this long: a burst of keys gives
 // a clipboard history one entry, and a long text is not copied at every key.
@@ -253,11 +250,10 @@ void ShowFile::BuildControls() {
   Check1->setFocusPolicy(Qt::TabFocus);
   Place(Check1, 5760, 0, 1872, 252);
 
-  QFont stripFont(ProportionalFont);
-  stripFont.setPointSizeF(StripFontSize);
+  // The strip's captions and messages in the font its layout was drawn for.
   for (QWidget* control :
        std::initializer_list<QWidget*>{Label1, Label3, Label5, Text2, Check1, Command3}) {
-    control->setFont(stripFont);
+    control->setFont(LayoutFont());
   }
   Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
   Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
