@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "help.h"
 #include "platform.h"
@@ -94,6 +95,7 @@ About1::About1(Platform& platform, const Store& store)
       store_(store) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("About1"));
+  SetAccessibleRole(this, QAccessible::Dialog);
   setWindowTitle(QStringLiteral("About Sorvane 1.0"));
   move(Pixels(48), Pixels(324));
   resize(BoxSize);

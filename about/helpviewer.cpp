@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "contrast.h"
 #include "help.h"
 
@@ -52,6 +53,7 @@ QString HelpViewer::MissingFileMessage(const QString& helpFile) {
 
 HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("HelpViewer"));
+  SetAccessibleRole(this, QAccessible::Window);
   setWindowTitle(QStringLiteral("Sorvane Help"));
   resize(ViewerSize);
 
@@ -62,6 +64,7 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenLinks(true);
   Browser->setOpenExternalLinks(false);
+  MarkDocument(Browser);
   Browser->setAccessibleName(QStringLiteral("Help page"));
   // The page fills the window below the buttons and needs no frame; a frame in a layout's
   // place may also fall between device pixels at fractional scale factors.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <utility>
 
+#include "accessibility.h"
 #include "fileio.h"
 #include "filesystem.h"
 #include "fonts.h"
@@ -172,6 +173,7 @@ class FileList : public QListWidget {
 GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("GetFile"));
+  SetAccessibleRole(this, QAccessible::Dialog);
   setWindowTitle(QStringLiteral("Sorvane 1.0"));
   // A fixed dialog frame: no minimise, no maximise, not sizable.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -251,8 +253,13 @@ void GetFile::BuildControls() {
   Label4->setObjectName(QStringLiteral("Label4"));
   Label7->setObjectName(QStringLiteral("Label7"));
 
-  // Names for screen readers where no caption says what a control holds.
+  // Names for screen readers where no caption says what a control holds. A drive list is read
+  // by its current drive under Linux; its name comes from a caption that is never shown.
   Drive1->setAccessibleName(QStringLiteral("Drive"));
+  auto* driveCaption = new QLabel(QStringLiteral("Drive"), this);
+  driveCaption->setObjectName(QStringLiteral("DriveCaption"));
+  driveCaption->setBuddy(Drive1);
+  driveCaption->hide();
   Dir1->setAccessibleName(QStringLiteral("Directory"));
   File1->setAccessibleName(QStringLiteral("Files"));
   Text1->setAccessibleName(QStringLiteral("Pattern"));

@@ -174,10 +174,12 @@ void ShowFile::new_Click() {
 void ShowFile::Check1_Click(bool ticked) {
   if (ticked) {
     Command3->hide();
+    Label3->show();
     PasteAsAll->setText(QStringLiteral("Convert marked text"));
     SavedStatusText = Label1->text();
     Label1->setText(MarkedTextHint);
   } else {
+    Label3->hide();
     Command3->show();
     PasteAsAll->setText(QStringLiteral("Convert Clipboard"));
     Label1->setText(SavedStatusText);

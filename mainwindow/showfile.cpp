@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "about1.h"
+#include "accessibility.h"
 #include "contrast.h"
 #include "fonts.h"
 #include "getfile.h"
@@ -174,6 +175,7 @@ ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(
   setWindowTitle(QString::fromLatin1(ProductName));
   setWindowIcon(QIcon(QStringLiteral(":/sorvane.png")));
   setMenuBar(new WholePixelMenuBar(this));
+  ReadMenuCaptionsWithoutMarks();
   BuildControls();
   BuildMenus();
   move(Pixels(48), Pixels(624));
@@ -223,11 +225,13 @@ void ShowFile::BuildControls() {
   Place(Label2, 120, 360, 1752, 372);
 
   // Made before the button so that the button covers it: it is seen only while the button is
-  // hidden.
+  // hidden, and it is hidden itself while the button is shown, so that no screen reader reads
+  // it from beneath the button.
   Label3 = new QLabel(QStringLiteral("To convert, press Ctrl-B"), client);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setWordWrap(true);
   Place(Label3, 5820, 240, 1452, 372);
+  Label3->hide();
 
   Command3 = new QPushButton(QStringLiteral("Convert ClipBoard"), client);
   Command3->setObjectName(QStringLiteral("Command3"));
@@ -257,6 +261,9 @@ void ShowFile::BuildControls() {
   }
   Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
   Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
+  // The lines only divide the strip: nothing to read.
+  MarkDecorative(Line1);
+  MarkDecorative(Line2);
   ShowRedTexts();
 
   setTabOrder(Text1, Command3);
