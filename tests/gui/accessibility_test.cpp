@@ -353,7 +353,7 @@ class AccessibilityTest : public QObject {
         const QString role = reader.Role(child);
         readNames.append(name);
         if (reader.HasState(child, ShowingState)) {
-          QString line = QString(depth * 2, QLatin1Char(' ')) + QLatin1Char('"') + name +
+          QString line = QString(qsizetype{depth} * 2, QLatin1Char(' ')) + QLatin1Char('"') + name +
                          QStringLiteral("\" ") + role;
           const QStringList captions = reader.LabelledBy(child);
           if (!captions.isEmpty())
