@@ -26,8 +26,11 @@ class About1 : public QWidget {
   // `dataDirectories` are the directories searched after the current one for the data files.
   static QString InformationText(const std::vector<std::string>& dataDirectories);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  QPlainTextEdit* Text1 = nullptr;  // the information text, disabled
+  QPlainTextEdit* Text1 = nullptr;  // the information text, read-only
   QPushButton* Command2 = nullptr;  // "Close"
   QLabel* Label1 = nullptr;         // the product and version line
   QPushButton* Command1 = nullptr;  // "Help"

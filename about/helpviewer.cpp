@@ -3,9 +3,12 @@
 // cannot be read is reported here, in the viewer's own window.
 #include "helpviewer.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QSize>
 #include <QTextBrowser>
@@ -13,6 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
+#include "contrast.h"
 #include "help.h"
 
 namespace sorvane {
@@ -21,6 +26,9 @@ namespace {
 
 // Room for the manual's text lines and its tables without crowding the screen.
 constexpr QSize ViewerSize(760, 640);
+
+// Links are small text like the rest: under a dark palette its link colour may be too dark.
+constexpr double LinkContrast = 4.5;
 
 QToolButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -45,6 +53,7 @@ QString HelpViewer::MissingFileMessage(const QString& helpFile) {
 
 HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("HelpViewer"));
+  SetAccessibleRole(this, QAccessible::Window);
   setWindowTitle(QStringLiteral("Sorvane Help"));
   resize(ViewerSize);
 
@@ -55,16 +64,27 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenLinks(true);
   Browser->setOpenExternalLinks(false);
+  MarkDocument(Browser);
   Browser->setAccessibleName(QStringLiteral("Help page"));
   // The page fills the window below the buttons and needs no frame; a frame in a layout's
   // place may also fall between device pixels at fractional scale factors.
   Browser->setFrameShape(QFrame::NoFrame);
+
+  FindLabel = new QLabel(QStringLiteral("F&ind:"), this);
+  FindLabel->setObjectName(QStringLiteral("FindLabel"));
+  FindBox = new QLineEdit(this);
+  FindBox->setObjectName(QStringLiteral("FindBox"));
+  FindBox->setAccessibleName(QStringLiteral("Find in the page"));
+  FindBox->setClearButtonEnabled(true);
+  FindLabel->setBuddy(FindBox);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ContentsButton);
   buttons->addWidget(BackButton);
   buttons->addWidget(ForwardButton);
   buttons->addStretch();
+  buttons->addWidget(FindLabel);
+  buttons->addWidget(FindBox);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(Browser);
@@ -82,6 +102,20 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
   }
 
+  // Finding: Ctrl+F goes to the find box, F3 and Enter find the next place, Shift+F3 the one
+  // before; typing finds as it goes.
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    FindBox->setFocus(Qt::ShortcutFocusReason);
+    FindBox->selectAll();
+  });
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+          [this] { FindNext(false); });
+  connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+          [this] { FindNext(true); });
+  connect(FindBox, &QLineEdit::returnPressed, this, [this] { FindNext(false); });
+  connect(FindBox, &QLineEdit::textEdited, this, &HelpViewer::FindAsTyped);
+
+  ShowReadableLinks();
   loaded_ = CanRead(helpFile);
   if (loaded_) {
     Browser->setSource(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()),
@@ -95,6 +129,43 @@ HelpViewer::HelpViewer(const QString& helpFile) : QWidget(nullptr, Qt::Window) {
             .arg(QString::fromLatin1(HelpFileName)));
   }
   Browser->setFocus();
+}
+
+// The page takes its link colour as it is read, so a palette chosen while it is shown reads it
+// again.
+void HelpViewer::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || Browser == nullptr) return;
+  ShowReadableLinks();
+  if (loaded_) Browser->reload();
+}
+
+void HelpViewer::ShowReadableLinks() {
+  const QPalette colours = palette();
+  const QColor link =
+      KeepContrast(colours.color(QPalette::Link), colours.color(QPalette::Base), LinkContrast);
+  Browser->document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; }").arg(link.name()));
+}
+
+void HelpViewer::FindNext(bool backward) {
+  const QString text = FindBox->text();
+  if (text.isEmpty()) return;
+  const QTextDocument::FindFlags flags =
+      backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  if (Browser->find(text, flags)) return;
+  // Round the end of the page: from the other end once more.
+  const QTextCursor before = Browser->textCursor();
+  QTextCursor from = before;
+  from.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+  Browser->setTextCursor(from);
+  if (!Browser->find(text, flags)) Browser->setTextCursor(before);
+}
+
+void HelpViewer::FindAsTyped() {
+  QTextCursor cursor = Browser->textCursor();
+  cursor.setPosition(cursor.selectionStart());
+  Browser->setTextCursor(cursor);
+  FindNext(false);
 }
 
 }  // namespace sorvane

@@ -1,7 +1,8 @@
 // Reading and writing text files for the file dialog. Files are read whole, decoded (by their
 // byte-order mark, in HTML mode by the charset the page declares, else as UTF-8) and given CR LF
-// breaks before they are converted; the text area is written exactly as it stands, encoded as
-// UTF-8, and never at the cost of the old file. Names keep their bytes all the way to the system
+// breaks before they are converted; the text area is written as it stands, encoded as UTF-8,
+// its line breaks in the style of the file it replaces (LF for a new file), and never at the
+// cost of the old file. Names keep their bytes all the way to the system
 // call.
 #include "fileio.h"
 
@@ -63,7 +64,9 @@ bool SaveTextFile(FileDialogHost& host, const Text& fileName) {
     host.SetStatusLabel(ConvertedCaption);
     return true;
   }
-  const std::string bytes = EncodeUtf8(host.TextAreaText());
+  // LF breaks, the system's own, unless the file replaced had CR LF: a file keeps its style.
+  const Text text = host.TextAreaText();
+  const std::string bytes = EncodeUtf8(target.CrLfBreaks ? text : CrLfToLf(text));
   if (!WriteSaveTarget(target, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
     platform.ShowMessage(IllegalNameMessage);
     return false;

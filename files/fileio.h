@@ -15,11 +15,11 @@ Text FullFileNameFor(const Text& directory, const Text& name);
 // opens by `SaveMode`. True when the dialog is to close.
 bool OpenOrSaveFile(FileDialogHost& host, const Text& directory, const Text& name);
 
-// Writes the text area's text to `fileName` as UTF-8, asking before an existing file is
-// replaced. The old file stays as it was unless the new text has been written completely: the
-// text goes to a new file that takes the old one's place, or, where the directory takes no new
-// file but the file itself is writable, over the old content, which is put back on failure.
-// True when the dialog is to close.
+// Writes the text area's text to `fileName` as UTF-8 with LF line breaks, or CR LF when the file
+// it replaces breaks its first line so, asking before an existing file is replaced. The old file
+// stays as it was unless the new text has been written completely: the text goes to a new file that
+// takes the old one's place, or, where the directory takes no new file but the file itself is
+// writable, over the old content, which is put back on failure. True when the dialog is to close.
 bool SaveTextFile(FileDialogHost& host, const Text& fileName);
 
 // Reads `fileName`, turns its line breaks into CR LF and converts it in the current mode. True

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "nativenames.h"
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr int MaxLinks = 40;
 // New names tried for the file a text is first written to.
 constexpr int TemporaryNameTries = 100;
+// The bytes read at a time while a file's first line break is looked for.
+constexpr long long BreakSearchChunk = 4096;
 
 std::string Native(const QString& path) {
   return NativeFileName(path).toStdString();
@@ -124,6 +127,26 @@ bool WriteInPlace(const SaveTarget& target, const QByteArray& bytes) {
   return false;
 }
 
+// Whether the regular file's first line break is CR LF. A file that cannot be read, or holds no
+// line break, has none.
+bool FirstBreakIsCrLf(const std::string& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.IsOpen()) return false;
+  std::string chunk(static_cast<size_t>(BreakSearchChunk), '\0');
+  bool afterCr = false;  // the chunk before ended in the first CR
+  for (;;) {
+    const long long got = ReadUpTo(file.Get(), chunk.data(), BreakSearchChunk);
+    if (got <= 0) return false;
+    const std::string_view bytes(chunk.data(), static_cast<size_t>(got));
+    if (afterCr) return bytes.front() == '\n';
+    const size_t first = bytes.find_first_of("\r\n");
+    if (first == std::string_view::npos) continue;
+    if (bytes[first] == '\n') return false;
+    if (first + 1 < bytes.size()) return bytes[first + 1] == '\n';
+    afterCr = true;
+  }
+}
+
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -191,6 +214,7 @@ SaveTarget FindSaveTarget(const QString& name) {
   struct stat status {};
   target.Exists = StatusOf(target.Path, status);
   if (target.Exists && S_ISDIR(status.st_mode)) return target;
+  target.CrLfBreaks = target.Exists && S_ISREG(status.st_mode) && FirstBreakIsCrLf(target.Path);
   // A file the user may not write is never replaced, although renaming over it would succeed.
   if (target.Exists && ::access(target.Path.c_str(), W_OK) != 0) return target;
   const std::string directory = DirectoryOf(target.Path);

@@ -51,7 +51,8 @@ struct SaveTarget {
   };
   Way How = Way::Refused;
   bool Exists = false;
-  std::string Path;  // the bytes of the name written, symbolic links followed
+  bool CrLfBreaks = false;  // the file it replaces breaks its first line with CR LF
+  std::string Path;         // the bytes of the name written, symbolic links followed
 };
 
 SaveTarget FindSaveTarget(const QString& name);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -17,7 +18,10 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <functional>
+#include <utility>
 
+#include "accessibility.h"
 #include "fileio.h"
 #include "filesystem.h"
 #include "fonts.h"
@@ -136,11 +140,40 @@ QListWidgetItem* NameItem(const QIcon& icon, const QString& indent, const QStrin
   return item;
 }
 
+// The file list. A key that moves the highlight (the arrows, Page Up and Down, Home and End, a
+// name typed ahead) reports the item it moved to, as a click does; Enter confirms, as a
+// double-click does. Taking the focus, which highlights a first item, reports nothing.
+class FileList : public QListWidget {
+ public:
+  FileList(QWidget* parent, std::function<void(QListWidgetItem*)> moved,
+           std::function<void(QListWidgetItem*)> confirmed)
+      : QListWidget(parent), moved_(std::move(moved)), confirmed_(std::move(confirmed)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      if (QListWidgetItem* item = currentItem()) confirmed_(item);
+      return;
+    }
+    const QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    QListWidgetItem* after = currentItem();
+    if (after != nullptr && after != before) moved_(after);
+  }
+
+ private:
+  std::function<void(QListWidgetItem*)> moved_;
+  std::function<void(QListWidgetItem*)> confirmed_;
+};
+
 }  // namespace
 
 GetFile::GetFile(FileDialogHost& host) : QWidget(host.MainWindow(), Qt::Dialog), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("GetFile"));
+  SetAccessibleRole(this, QAccessible::Dialog);
   setWindowTitle(QStringLiteral("Sorvane 1.0"));
   // A fixed dialog frame: no minimise, no maximise, not sizable.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -175,7 +208,9 @@ void GetFile::BuildControls() {
   Dir1 = new QListWidget(this);
   Dir1->setGeometry(TwipsRect(120, 1080, 2772, 1752));
   Dir1->resize(WholePixelFrameSize(Dir1->size(), devicePixelRatioF()));
-  File1 = new QListWidget(this);
+  File1 = new FileList(
+      this, [this](QListWidgetItem* item) { FileClicked(item); },
+      [this](QListWidgetItem* item) { FileDoubleClicked(item); });
   File1->setGeometry(TwipsRect(3000, 720, 2892, 2136));
   File1->resize(WholePixelFrameSize(File1->size(), devicePixelRatioF()));
   Text1 = new QLineEdit(this);
@@ -199,6 +234,12 @@ void GetFile::BuildControls() {
   Label4->setFont(BoldFont(HeadingFontSize));
   Label7 = new QLabel(QStringLiteral("Double-click a name to confirm."), this);
   Label7->setGeometry(TwipsRect(120, 3360, 3012, 252));
+  // Every caption, box and list but the heading in the font the layout was drawn for, so that
+  // the desktop's font (10 or 12 points) cuts nothing off.
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Drive1, Dir1, File1, Text1, Command2, Label1, Label2, Text2, Command3, Label7}) {
+    control->setFont(LayoutFont());
+  }
 
   Drive1->setObjectName(QStringLiteral("Drive1"));
   Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -212,8 +253,13 @@ void GetFile::BuildControls() {
   Label4->setObjectName(QStringLiteral("Label4"));
   Label7->setObjectName(QStringLiteral("Label7"));
 
-  // Names for screen readers where no caption says what a control holds.
+  // Names for screen readers where no caption says what a control holds. A drive list is read
+  // by its current drive under Linux; its name comes from a caption that is never shown.
   Drive1->setAccessibleName(QStringLiteral("Drive"));
+  auto* driveCaption = new QLabel(QStringLiteral("Drive"), this);
+  driveCaption->setObjectName(QStringLiteral("DriveCaption"));
+  driveCaption->setBuddy(Drive1);
+  driveCaption->hide();
   Dir1->setAccessibleName(QStringLiteral("Directory"));
   File1->setAccessibleName(QStringLiteral("Files"));
   Text1->setAccessibleName(QStringLiteral("Pattern"));
@@ -326,7 +372,7 @@ void GetFile::ShowPrepared() {
 void GetFile::PrepareOpen() {
   Store& store = host_.SharedStore();
   store.SaveMode = false;
-  SetPattern(store.IsHtmlMode() ? QStringLiteral("*.htm") : QStringLiteral("*.txt"));
+  SetPattern(store.IsHtmlMode() ? QStringLiteral("*.htm;*.html") : QStringLiteral("*.txt"));
   // Without a last directory the lists stay where they are, brought up to date.
   MoveTo(store.LastDirectory.empty() ? directory_ : PlainQString(store.LastDirectory));
   host_.SetStatusLabel(U"Converted");

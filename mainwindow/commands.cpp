@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include "bytes/decoding.h"
 #include "help.h"
@@ -46,6 +47,11 @@ QString ModeCaption(bool html) {
 }  // namespace
 
 void ShowFile::ConvertWorkText() {
+  SettleClipboard();
+  ConvertInMode();
+}
+
+void ShowFile::ConvertInMode() {
   if (store_.IsHtmlMode()) {
     ConvertHtmlText(store_.WorkText, store_, *this);
   } else {
@@ -59,19 +65,47 @@ void ShowFile::ShowModeInStatusLabel() {
 
 // Clipboard and text commands
 
-std::optional<Text> ShowFile::ClipboardPage() {
-  const std::optional<QByteArray> bytes = platform_.ClipboardHtml();
-  if (!bytes) return std::nullopt;
-  const std::string_view page(bytes->constData(), static_cast<size_t>(bytes->size()));
-  Text text = LfToCrLf(DecodeFileBytes(page, ByteDecoding{{}, true}).Content);
-  if (text.empty()) return std::nullopt;
-  return text;
+void ShowFile::ShowClipboardNoAnswer() {
+  platform_.ShowMessage(QStringLiteral("The program that holds the clipboard does not answer."));
+}
+
+bool ShowFile::ReadClipboardText(Text& text) {
+  const Platform::TextRead read = platform_.ClipboardText();
+  if (!read.Answered) {
+    ShowClipboardNoAnswer();
+    return false;
+  }
+  text = ToText(read.Text);
+  return true;
+}
+
+bool ShowFile::ReadClipboardPage(std::optional<Text>& page) {
+  page.reset();
+  const Platform::HtmlRead read = platform_.ClipboardHtml();
+  if (!read.Answered) {
+    ShowClipboardNoAnswer();
+    return false;
+  }
+  if (!read.Html) return true;
+  const std::string_view bytes(read.Html->constData(), static_cast<size_t>(read.Html->size()));
+  Text text = LfToCrLf(DecodeFileBytes(bytes, ByteDecoding{{}, true}).Content);
+  if (!text.empty()) page = std::move(text);
+  return true;
 }
 
 void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst) {
+  SettleClipboard();
   // In HTML mode a page that the clipboard offers beside (or instead of) its text is converted.
-  const std::optional<Text> page = store_.IsHtmlMode() ? ClipboardPage() : std::nullopt;
-  store_.WorkText = page ? *page : ClipboardText();
+  // A clipboard whose owner does not answer stops the command as an empty one does, with its
+  // own message.
+  std::optional<Text> page;
+  const bool answered = (!store_.IsHtmlMode() || ReadClipboardPage(page)) &&
+                        (page.has_value() || ReadClipboardText(store_.WorkText));
+  if (page) store_.WorkText = *page;
+  if (!answered) {
+    store_.WorkText.clear();
+    return;
+  }
   if (store_.WorkText.empty()) {
     platform_.ShowMessage(noTextMessage);
     return;
@@ -86,7 +120,7 @@ void ShowFile::ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirs
     // way back to the page's source.
     store_.TextConverted = true;
   }
-  ConvertWorkText();
+  ConvertInMode();
 }
 
 void ShowFile::Command3_Click() {
@@ -99,6 +133,7 @@ void ShowFile::PasteAsAll_Click() {
 }
 
 void ShowFile::ShowClip_Click() {
+  SettleClipboard();
   if (store_.TextConverted) {
     store_.WorkText = store_.UnconvertedText;
     SetTextArea(store_.WorkText);
@@ -106,13 +141,20 @@ void ShowFile::ShowClip_Click() {
     SetClipboardText(store_.UnconvertedText);
     Label2->setText(QStringLiteral("Unconverted:"));
   } else {
-    store_.WorkText = ClipboardText();
+    // An owner of the clipboard that does not answer leaves everything as it is.
+    Text clipboard;
+    if (!ReadClipboardText(clipboard)) return;
+    store_.WorkText = std::move(clipboard);
     store_.UnconvertedText = store_.WorkText;
     SetTextArea(store_.WorkText);
   }
 }
 
 void ShowFile::CopyToClip_Click() {
+  // The whole text goes to the clipboard now: a hold ends, and nothing is left to follow.
+  clipboardHeld_ = false;
+  clipboardPause_->stop();
+  clipboardStale_ = false;
   store_.WorkText = TextArea();
   store_.UnconvertedText = store_.WorkText;
   ClearClipboard();
@@ -132,10 +174,12 @@ void ShowFile::new_Click() {
 void ShowFile::Check1_Click(bool ticked) {
   if (ticked) {
     Command3->hide();
+    Label3->show();
     PasteAsAll->setText(QStringLiteral("Convert marked text"));
     SavedStatusText = Label1->text();
     Label1->setText(MarkedTextHint);
   } else {
+    Label3->hide();
     Command3->show();
     PasteAsAll->setText(QStringLiteral("Convert Clipboard"));
     Label1->setText(SavedStatusText);
@@ -143,12 +187,49 @@ void ShowFile::Check1_Click(bool ticked) {
 }
 
 // Every change of the text area reaches the clipboard, except while a marked part is being
-// converted; an emptied text area leaves the clipboard alone. The clipboard reports no errors.
+// converted and while a cut or copy holds it; a user's changes once the typing pauses, the
+// program's own at once. An emptied text area leaves the clipboard alone. The clipboard reports
+// no errors.
 void ShowFile::Text1_Change() {
   if (store_.MarkedConversion || LeavesClipboardAlone()) return;
-  const QString text = Text1->toPlainText();
-  if (text.isEmpty()) return;
-  platform_.SetClipboardText(text);
+  clipboardStale_ = true;
+  if (clipboardHeld_) return;
+  if (programChange_) {
+    MirrorTextArea();
+  } else {
+    clipboardPause_->start();
+  }
+}
+
+// The cut or copied text stays on the clipboard: a change that was waiting does not follow it.
+void ShowFile::HoldClipboard() {
+  if (programChange_) return;
+  clipboardPause_->stop();
+  clipboardHeld_ = true;
+}
+
+// The held text has been pasted: the text area is mirrored again, once the user pauses.
+void ShowFile::EndHoldAfterPaste() {
+  if (programChange_ || !clipboardHeld_) return;
+  clipboardHeld_ = false;
+  if (clipboardStale_) clipboardPause_->start();
+}
+
+void ShowFile::MirrorTextArea() {
+  clipboardPause_->stop();
+  if (clipboardHeld_ || !clipboardStale_) return;
+  clipboardStale_ = false;
+  if (Text1->document()->isEmpty()) return;
+  platform_.SetClipboardText(Text1->toPlainText());
+}
+
+void ShowFile::SettleClipboard() {
+  if (!clipboardHeld_) {
+    MirrorTextArea();
+    return;
+  }
+  clipboardHeld_ = false;
+  clipboardPause_->stop();
 }
 
 // A new prestring converts again when it occurs in the converted text.
@@ -157,6 +238,7 @@ void ShowFile::Text2_Change() {
   const Text box = PrestringBox();
   if (store_.UnconvertedText.empty() || box.empty()) return;
   if (store_.WorkText.find(box) == Text::npos) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertPlainText(store_.WorkText, store_, *this);
 }
@@ -169,17 +251,20 @@ void ShowFile::SeeHelp_Click() {
 
 void ShowFile::ConvertAgainPlain() {
   if (store_.UnconvertedText.empty()) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertPlainText(store_.WorkText, store_, *this);
 }
 
 void ShowFile::ConvertAgainByMode() {
   if (store_.UnconvertedText.empty()) return;
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
-  ConvertWorkText();
+  ConvertInMode();
 }
 
 void ShowFile::ConvertAgainHtml() {
+  SettleClipboard();
   store_.WorkText = store_.UnconvertedText;
   ConvertHtmlText(store_.WorkText, store_, *this);
 }

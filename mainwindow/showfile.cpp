@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QFrame>
@@ -20,9 +21,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "about1.h"
+#include "accessibility.h"
 #include "contrast.h"
 #include "fonts.h"
 #include "getfile.h"
@@ -44,19 +49,19 @@ constexpr QSize TextAreaMargins(340, 1500);
 constexpr double LargeFontSize = 9.6;
 constexpr double SmallFontSize = 7.8;
 constexpr int StatusFontSize = 12;
-// The strip above the text area was laid out for a small dialog font: at this size its captions
-// and messages fit the room their controls have.
-constexpr double StripFontSize = 8;
+
+// A user's changes reach the clipboard once typing has paused this long: a burst of keys gives
+// a clipboard history one entry, and a long text is not copied at every key.
+constexpr std::chrono::milliseconds ClipboardPause(300);
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-// The red texts keep at least 3:1 to the window's background, which pure red has on a light
-// window. On a dark one pure red reads poorly; there it is lightened to 4.5:1, the contrast of
-// the other texts.
-constexpr double RedContrast = 3.0;
-constexpr double RedContrastOnDark = 4.5;
+// The red texts are small: they keep 4.5:1 to the window's background, as the other texts do.
+// Pure red falls short of it on a light window (3.5:1 on light grey) and is darkened there; on a
+// dark window it is lightened.
+constexpr double RedContrast = 4.5;
 
 // A menu bar whose height is a whole number of device pixels. At a fractional scale factor a
 // bar of, say, 19 pixels would put the client area, and with it the controls, between device
@@ -140,11 +145,37 @@ void GuardedTextEdit::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
 }
 
+void GuardedTextEdit::keyPressEvent(QKeyEvent* event) {
+  const bool cutsOrCopies =
+      (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)) &&
+      textCursor().hasSelection();
+  const bool pastes = event->matches(QKeySequence::Paste);
+  QPlainTextEdit::keyPressEvent(event);
+  if (cutsOrCopies) emit CutOrCopied();
+  if (pastes) emit Pasted();
+}
+
+// The standard menu; its cut, copy and paste say so once they have done their work.
+void GuardedTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    const QString name = action->objectName();
+    if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-copy")) {
+      connect(action, &QAction::triggered, this, &GuardedTextEdit::CutOrCopied);
+    } else if (name == QLatin1String("edit-paste")) {
+      connect(action, &QAction::triggered, this, &GuardedTextEdit::Pasted);
+    }
+  }
+  menu->popup(event->globalPos());
+}
+
 ShowFile::ShowFile(Store& store, Platform& platform) : store_(store), platform_(platform) {
   setObjectName(QStringLiteral("ShowFile"));
   setWindowTitle(QString::fromLatin1(ProductName));
   setWindowIcon(QIcon(QStringLiteral(":/sorvane.png")));
   setMenuBar(new WholePixelMenuBar(this));
+  ReadMenuCaptionsWithoutMarks();
   BuildControls();
   BuildMenus();
   move(Pixels(48), Pixels(624));
@@ -194,11 +225,13 @@ void ShowFile::BuildControls() {
   Place(Label2, 120, 360, 1752, 372);
 
   // Made before the button so that the button covers it: it is seen only while the button is
-  // hidden.
+  // hidden, and it is hidden itself while the button is shown, so that no screen reader reads
+  // it from beneath the button.
   Label3 = new QLabel(QStringLiteral("To convert, press Ctrl-B"), client);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setWordWrap(true);
   Place(Label3, 5820, 240, 1452, 372);
+  Label3->hide();
 
   Command3 = new QPushButton(QStringLiteral("Convert ClipBoard"), client);
   Command3->setObjectName(QStringLiteral("Command3"));
@@ -221,14 +254,16 @@ void ShowFile::BuildControls() {
   Check1->setFocusPolicy(Qt::TabFocus);
   Place(Check1, 5760, 0, 1872, 252);
 
-  QFont stripFont(ProportionalFont);
-  stripFont.setPointSizeF(StripFontSize);
+  // The strip's captions and messages in the font its layout was drawn for.
   for (QWidget* control :
        std::initializer_list<QWidget*>{Label1, Label3, Label5, Text2, Check1, Command3}) {
-    control->setFont(stripFont);
+    control->setFont(LayoutFont());
   }
   Line1 = VerticalLine(client, "Line1", 1980, 60, 660);
   Line2 = VerticalLine(client, "Line2", 4500, 60, 660);
+  // The lines only divide the strip: nothing to read.
+  MarkDecorative(Line1);
+  MarkDecorative(Line2);
   ShowRedTexts();
 
   setTabOrder(Text1, Command3);
@@ -239,7 +274,13 @@ void ShowFile::BuildControls() {
   Text1->installEventFilter(this);
   Text2->installEventFilter(this);
 
+  clipboardPause_ = new QTimer(this);
+  clipboardPause_->setSingleShot(true);
+  clipboardPause_->setInterval(ClipboardPause);
+  connect(clipboardPause_, &QTimer::timeout, this, &ShowFile::MirrorTextArea);
   connect(Text1, &QPlainTextEdit::textChanged, this, &ShowFile::Text1_Change);
+  connect(Text1, &GuardedTextEdit::CutOrCopied, this, &ShowFile::HoldClipboard);
+  connect(Text1, &GuardedTextEdit::Pasted, this, &ShowFile::EndHoldAfterPaste);
   connect(Text2, &QLineEdit::textChanged, this, &ShowFile::Text2_Change);
   connect(Check1, &QCheckBox::toggled, this, &ShowFile::Check1_Click);
   connect(Command3, &QPushButton::clicked, this, &ShowFile::Command3_Click);
@@ -424,17 +465,18 @@ void ShowFile::moveEvent(QMoveEvent* event) {
   ApplyResizeRule();
 }
 
-// A palette chosen while the program runs (a dark theme) gets red texts that suit it.
+// A palette chosen while the program runs (a dark theme) gets red texts that suit it. A window
+// that loses the focus leaves its text on the clipboard for the program the user turns to.
 void ShowFile::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) ShowRedTexts();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) MirrorTextArea();
 }
 
 void ShowFile::ShowRedTexts() {
   // The labels lie on the window's own background.
   const QColor window = palette().color(QPalette::Window);
-  const QColor red =
-      KeepContrast(Qt::red, window, IsDark(window) ? RedContrastOnDark : RedContrast);
+  const QColor red = KeepContrast(Qt::red, window, RedContrast);
   for (QLabel* label : {static_cast<QLabel*>(Label1), Label3}) {
     QPalette labelPalette = label->palette();
     labelPalette.setColor(QPalette::WindowText, red);
@@ -446,8 +488,13 @@ void ShowFile::ShareProgramKeys(QWidget* window) {
   window->addActions({SeeHelp, Close});
 }
 
-// Closing the main window ends the program: every other window goes with it.
+// Closing the main window ends the program: every other window goes with it. The clipboard gets
+// the last changes, unless a cut or copy holds it or another program has taken it since.
 void ShowFile::closeEvent(QCloseEvent* event) {
+  if (clipboardStale_ && !clipboardHeld_ && platform_.ClipboardOwnedElsewhere()) {
+    clipboardStale_ = false;
+  }
+  MirrorTextArea();
   if (getFile_) getFile_->close();
   if (about_) about_->close();
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -550,12 +597,23 @@ Text ShowFile::TextArea() const {
   return ToText(Text1->toPlainText());
 }
 
-void ShowFile::SetTextArea(const Text& text) {
-  Text1->setPlainText(ToQString(text));
+void ShowFile::ProgramChange(const std::function<void()>& change) {
+  const bool outer = programChange_;
+  programChange_ = true;
+  change();
+  programChange_ = outer;
 }
 
+void ShowFile::SetTextArea(const Text& text) {
+  ProgramChange([&] { Text1->setPlainText(ToQString(text)); });
+}
+
+// The conversion's own reads (the marked-text path); an owner that does not answer gives an
+// empty text, after its message.
 Text ShowFile::ClipboardText() {
-  return ToText(platform_.ClipboardText());
+  Text text;
+  ReadClipboardText(text);
+  return text;
 }
 
 void ShowFile::ClearClipboard() {
@@ -574,11 +632,11 @@ bool ShowFile::LeavesClipboardAlone() const {
 }
 
 void ShowFile::SendCopyKeystroke() {
-  platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier);
+  ProgramChange([&] { platform_.SendKeystroke(Qt::Key_C, Qt::ControlModifier); });
 }
 
 void ShowFile::SendPasteKeystroke() {
-  platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier);
+  ProgramChange([&] { platform_.SendKeystroke(Qt::Key_V, Qt::ControlModifier); });
 }
 
 void ShowFile::Beep() {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QTimer;
 class QFrame;
 class QLineEdit;
 class QMenu;
@@ -29,16 +31,24 @@ class GetFile;
 class Platform;
 
 // The text area. Pasting while nobody owns the X11 clipboard hands Qt mime data without any
-// format, which Qt's own insertion does not survive; such data is refused here.
+// format, which Qt's own insertion does not survive; such data is refused here. It says when the
+// user has cut or copied a selection to the clipboard, or pasted from it, by a key or from its
+// context menu.
 class GuardedTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   using QPlainTextEdit::QPlainTextEdit;
 
+ signals:
+  void CutOrCopied();
+  void Pasted();
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // The message line. Screen readers are told that it is an alert, and its caption is its name, so
@@ -60,9 +70,15 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // Start-up before the window is first shown: the defaults, the command line, the greeting.
   // For a quiet run nothing more; otherwise the monospaced-font check as well.
   void StartUp(const CommandLineText& commandLine);
-  // The quiet run's conversion of the clipboard's text; false when the conversion refused it.
-  // The clipboard is left as it is: the result is in ConvertedText.
-  bool ConvertClipboardQuietly();
+  // The quiet run's conversion of the clipboard's text. The clipboard is left as it is: the
+  // result is in ConvertedText.
+  enum class QuietOutcome {
+    Converted,
+    Refused,   // the conversion refused the text (too long) and said so
+    NoText,    // "No text to convert!"
+    NoAnswer,  // the program that holds the clipboard did not answer, as a message said
+  };
+  QuietOutcome ConvertClipboardQuietly();
   void ApplyCommandLine();
   void CheckMonospaceFont();
   // Opens `fileName` as File > Open opens the file chosen in the dialog, with its messages; a
@@ -94,7 +110,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void Beep() override;
   void ShowMessage(const Text& message) override;
 
-  // FileDialogHost: the window as the file dialog sees it.
+  // FileDialogHost: the window as the file dialog sees it. ConvertWorkText settles the
+  // clipboard first, as every command that converts does.
   Store& SharedStore() override { return store_; }
   Platform& SharedPlatform() override { return platform_; }
   Text TextAreaText() const override { return TextArea(); }
@@ -143,6 +160,21 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void Text1_Change();
   void Text2_Change();
 
+  // The clipboard's mirror of the text area. A user's cut or copy holds the clipboard until the
+  // next paste, a command that reads the clipboard or converts, or the end; other changes reach
+  // the clipboard once the user pauses, at once when the window loses the focus, and at once
+  // when a command makes them.
+  void HoldClipboard();
+  void EndHoldAfterPaste();
+  // The whole text to the clipboard now, when it changed since the clipboard last got it and
+  // no hold is on.
+  void MirrorTextArea();
+  // Before a command that reads the clipboard or converts: the hold ends (the command reads the
+  // held text), or else the clipboard is brought up to date.
+  void SettleClipboard();
+  // Runs `change`, a change of the text area by the program itself or a keystroke it injects.
+  void ProgramChange(const std::function<void()>& change);
+
   void BuildControls();
   void BuildMenus();
   QMenu* AddMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption);
@@ -165,9 +197,13 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   // The two convert commands: the clipboard's text converted in the current mode, or
   // `noTextMessage` when the clipboard holds none.
   void ConvertClipboard(const QString& noTextMessage, ModeFirst modeFirst);
-  // The page the clipboard offers as HTML, decoded as a page's bytes are, with CR LF breaks;
-  // none when it offers no HTML, or HTML without a single character.
-  std::optional<Text> ClipboardPage();
+  // The clipboard read for a command. False when the program that holds the clipboard did not
+  // answer: the message has been shown, and the command stops. `page`: the page the clipboard
+  // offers as HTML, decoded as a page's bytes are, with CR LF breaks; none when it offers no
+  // HTML, or HTML without a single character.
+  bool ReadClipboardText(Text& text);
+  bool ReadClipboardPage(std::optional<Text>& page);
+  void ShowClipboardNoAnswer();
 
   // The three-way groups. Select sets the setting, then marks it: the chosen item checked, the
   // others unchecked, the head's caption naming it.
@@ -190,6 +226,8 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void ShowModeLayout(bool html, OpenCaption openCaption, IndentItem indentItem);
   void ShowModeInStatusLabel();
 
+  // WorkText converted in the current mode.
+  void ConvertInMode();
   void ConvertAgainPlain();
   void ConvertAgainByMode();
   void ConvertAgainHtml();
@@ -258,6 +296,11 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   bool initialOuterSizePending_ = true;
   QPointer<GetFile> getFile_;
   QPointer<About1> about_;
+
+  QTimer* clipboardPause_ = nullptr;  // runs from a user's change until the pause is long enough
+  bool clipboardHeld_ = false;        // a user's cut or copy holds the clipboard
+  bool clipboardStale_ = false;       // the text area changed since the clipboard last got it
+  bool programChange_ = false;        // the program itself is changing the text area
 };
 
 }  // namespace sorvane

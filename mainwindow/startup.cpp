@@ -39,18 +39,23 @@ void ShowFile::StartUp(const CommandLineText& commandLine) {
 // The quiet run converts the clipboard's text as plain text, whatever the mode letters say; in
 // HTML mode a page that the clipboard offers is converted as HTML instead. Either way the
 // result is left in ConvertedText for the clipboard.
-bool ShowFile::ConvertClipboardQuietly() {
-  if (store_.IsHtmlMode()) {
-    if (std::optional<Text> page = ClipboardPage()) {
-      store_.WorkText = std::move(*page);
-      store_.UnconvertedText = store_.WorkText;
-      RunHtmlConversion(store_.WorkText, store_);
-      store_.ConvertedText = store_.WorkText;
-      return true;
-    }
+ShowFile::QuietOutcome ShowFile::ConvertClipboardQuietly() {
+  std::optional<Text> page;
+  if (store_.IsHtmlMode() && !ReadClipboardPage(page)) return QuietOutcome::NoAnswer;
+  if (page) {
+    store_.WorkText = std::move(*page);
+    store_.UnconvertedText = store_.WorkText;
+    RunHtmlConversion(store_.WorkText, store_);
+    store_.ConvertedText = store_.WorkText;
+    return QuietOutcome::Converted;
   }
-  store_.WorkText = ClipboardText();
-  return ConvertPlainText(store_.WorkText, store_, *this);
+  if (!ReadClipboardText(store_.WorkText)) return QuietOutcome::NoAnswer;
+  if (store_.WorkText.empty()) {
+    platform_.ShowMessage(QStringLiteral("No text to convert!"));
+    return QuietOutcome::NoText;
+  }
+  return ConvertPlainText(store_.WorkText, store_, *this) ? QuietOutcome::Converted
+                                                          : QuietOutcome::Refused;
 }
 
 void ShowFile::ApplyCommandLine() {

@@ -14,6 +14,12 @@ void InstallFontSubstitutes() {
       MonospacedFont, {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
+QFont LayoutFont() {
+  QFont font(ProportionalFont);
+  font.setPointSizeF(LayoutFontSize);
+  return font;
+}
+
 QFont BoldFont(double points) {
   QFont font(ProportionalFont);
   font.setPointSizeF(points);

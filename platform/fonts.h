@@ -13,6 +13,13 @@ inline const QString MonospacedFont = QStringLiteral("Courier New");
 // application starts, before any window is built.
 void InstallFontSubstitutes();
 
+// The windows laid out in twips were drawn for a small dialog font: at this size their captions
+// fit the room their controls have, whatever font and size the desktop uses.
+inline constexpr double LayoutFontSize = 8;
+
+// The proportional font at LayoutFontSize, for the captions, boxes and buttons of those windows.
+QFont LayoutFont();
+
 // The proportional font in bold, for headings and the status label.
 QFont BoldFont(double points);
 

@@ -51,6 +51,9 @@ void Platform::PrintError(const QString& line) {
 bool Platform::AskYesNo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ProductName), text,
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  // Return (and Escape) answer No: nothing is overwritten by a key pressed in passing.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
   PrepareBox(box);
   return box.exec() == QMessageBox::Yes;
 }
@@ -68,21 +71,24 @@ void Platform::SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(target, &release);
 }
 
-// Bounded by Qt itself: under X11 it gives up on a clipboard owner that does not answer and
-// then returns "". With Qt 6.4 that takes about 15 s for an owner that answers nothing and about
-// 5 s for one that names its formats but never sends the text.
-QString Platform::ClipboardText() {
-  return QApplication::clipboard()->text();
+// Qt's own clipboard, which waits as long as it likes for a program that holds the clipboard;
+// in-process (the offscreen platform, or this program's own text) it always answers at once.
+Platform::TextRead Platform::ClipboardText() {
+  return {true, QApplication::clipboard()->text()};
 }
 
-std::optional<QByteArray> Platform::ClipboardHtml() {
+Platform::HtmlRead Platform::ClipboardHtml() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (data == nullptr || !data->hasHtml()) return std::nullopt;
-  return data->data(QStringLiteral("text/html"));
+  if (data == nullptr || !data->hasHtml()) return {};
+  return {true, data->data(QStringLiteral("text/html"))};
 }
 
 void Platform::ClearClipboard() {
   QApplication::clipboard()->clear();
+}
+
+bool Platform::ClipboardOwnedElsewhere() {
+  return false;
 }
 
 void Platform::SetClipboardText(const QString& text) {

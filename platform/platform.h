@@ -28,7 +28,7 @@ class Platform {
   virtual void ShowMessage(const QString& text);
   // One line on standard error, for a run without a terminal as well as with one.
   virtual void PrintError(const QString& line);
-  // Modal question with Yes and No; true for Yes.
+  // Modal question with Yes and No, No the default; true for Yes.
   virtual bool AskYesNo(const QString& text);
   virtual void Beep();
 
@@ -36,12 +36,23 @@ class Platform {
   // the call returns.
   virtual void SendKeystroke(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
-  // The clipboard's text (LF line breaks); "" when it holds none.
-  virtual QString ClipboardText();
-  // The HTML the clipboard offers ("text/html", which browsers put there beside the text of what
-  // the user copied), as the bytes it was offered in; none when it offers no HTML.
-  virtual std::optional<QByteArray> ClipboardHtml();
+  // A read of the clipboard: what it holds, unless the program that holds it did not answer in
+  // time.
+  struct TextRead {
+    bool Answered = true;
+    QString Text;  // LF line breaks; "" when it holds no text
+  };
+  struct HtmlRead {
+    bool Answered = true;
+    // The HTML the clipboard offers ("text/html", which browsers put there beside the text of
+    // what the user copied), as the bytes it was offered in; none when it offers no HTML.
+    std::optional<QByteArray> Html;
+  };
+  virtual TextRead ClipboardText();
+  virtual HtmlRead ClipboardHtml();
   virtual void ClearClipboard();
+  // Whether another program holds the clipboard now; false where that cannot be told.
+  virtual bool ClipboardOwnedElsewhere();
   virtual void SetClipboardText(const QString& text);
 
   // The program's arguments, without its own name and Qt's own options: the bytes main was

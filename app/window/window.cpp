@@ -16,12 +16,15 @@
 #include "qttext.h"
 #include "showfile.h"
 #include "window/clipboardserver.h"
+#include "window/desktopplatform.h"
 #include "window/display.h"
 
 namespace sorvane {
 namespace {
 
 constexpr int ClipboardLostStatus = 1;
+// A quiet run that found nothing it could convert.
+constexpr int QuietFailedStatus = 1;
 
 // Said on standard error and in a message box: a quiet run from the desktop has no terminal.
 void ReportClipboardNotKept(Platform& platform, const QString& reason) {
@@ -65,8 +68,13 @@ StartOutcome StartWindow(ShowFile& window, Platform& platform,
     if (arguments.OpenFile) window.OpenFileAtStart(FileNameFromBytes(*arguments.OpenFile));
     return {};
   }
-  // A refused text leaves the clipboard as it was; an empty result leaves nothing to keep.
-  if (!window.ConvertClipboardQuietly() || store.ConvertedText.empty()) return {false, 0};
+  // A clipboard without text, a text the conversion refused and an owner of the clipboard that
+  // did not answer leave the clipboard as it was, after their messages; an empty result leaves
+  // nothing to keep.
+  if (window.ConvertClipboardQuietly() != ShowFile::QuietOutcome::Converted) {
+    return {false, QuietFailedStatus};
+  }
+  if (store.ConvertedText.empty()) return {false, 0};
   const QString reason = keepOnClipboard(ToQString(store.ConvertedText));
   if (reason.isEmpty()) return {false, 0};
   ReportClipboardNotKept(platform, reason);
@@ -83,7 +91,7 @@ int RunWindow(int argc, char** argv) {
   Store store;
   store.DataDirectories = DataDirectories();
   // QApplication has taken its own options out of argv; the rest are the program's, as bytes.
-  Platform platform(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  DesktopPlatform platform(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   int status = 0;
   {
     ShowFile window(store, platform);

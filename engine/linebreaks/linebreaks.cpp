@@ -7,6 +7,9 @@
 namespace sorvane {
 namespace {
 
+// The code of CR, as a report names a file's own line break.
+constexpr int CrCode = 13;
+
 Text NonPcFormatIntro(const std::string& docMode) {
   return U"This is a non-PC format " + Text(docMode.empty() ? U".TXT" : U".HTM") + U" file." +
          CrLf() + U"Sorvane will handle it anyway!" + CrLf();
@@ -188,7 +191,8 @@ std::vector<Text> LineBreakNotices(const LineBreakReport& report, const std::str
   if (report.MultipleCr) {
     notices.push_back(NonPcFormatIntro(docMode) + U"NewLine included multiple ASCII 13");
   }
-  if (report.NewlineCode != 0) {
+  // LF is this system's own line break: a file of LF lines is as much at home as one of CR LF.
+  if (report.NewlineCode == CrCode) {
     notices.push_back(NonPcFormatIntro(docMode) + U"NewLine was ASCII " +
                       DecimalText(report.NewlineCode));
   }

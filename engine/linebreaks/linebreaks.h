@@ -23,8 +23,9 @@ struct LineBreakReport {
 // Converts `text` in place. `maxLength` is the limit for the grown text, in characters.
 LineBreakReport NormaliseLineBreaks(Text& text, size_t maxLength);
 
-// The informative notices a report calls for, in the order they are shown. `docMode` chooses
-// the wording ".TXT" or ".HTM".
+// The informative notices a report calls for, in the order they are shown: one for runs of CRs
+// before an LF, one for CR-only breaks. LF breaks, this system's own, call for none. `docMode`
+// chooses the wording ".TXT" or ".HTM".
 std::vector<Text> LineBreakNotices(const LineBreakReport& report, const std::string& docMode);
 
 // How the line breaks of a text are converted.

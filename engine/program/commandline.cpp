@@ -13,20 +13,22 @@ namespace {
 constexpr char32_t OptionSlash = U'/';
 constexpr char32_t Apostrophe = U'\'';
 
-// The characters of option words besides "/": the option letters, digits and blanks.
+// The letters an option word may hold: those of the option table and of the options added
+// since. Digits and blanks may stand between them.
 constexpr std::string_view OptionWordCharacters = "QXHhPpCcNnSTLWFM0123456789 /";
 
 // An argument that begins with "/" still belongs to the file name when it names an existing
-// file or directory, or when it looks like a path: a "." before its first apostrophe
-// ("/notes.txt"), or a further "/" with a character that no option word holds
-// ("/no/such/dir/typo.txt"). Option words such as "/CS", "/X/p" or "/P'//'" do neither.
+// file or directory, or when it looks like a path before its first apostrophe: it holds a "."
+// ("/notes.txt"), or a further "/" and a character that no option word holds ("/tmp/x/Q").
+// Option words such as "/CS", "/X/p" or "/P'//'" hold neither.
 bool IsPathArgument(const std::string& arg,
                     const std::function<bool(const std::string&)>& pathExists) {
   if (pathExists(arg)) return true;
-  const std::string_view beforeApostrophe = std::string_view(arg).substr(0, arg.find('\''));
-  if (beforeApostrophe.find('.', 1) != std::string_view::npos) return true;
-  if (beforeApostrophe.find('/', 1) == std::string_view::npos) return false;
-  return beforeApostrophe.find_first_not_of(OptionWordCharacters, 1) != std::string_view::npos;
+  // What follows the leading "/", up to the first apostrophe.
+  const std::string_view word = std::string_view(arg).substr(1, arg.find('\'') - 1);
+  if (word.find('.') != std::string_view::npos) return true;
+  return word.find('/') != std::string_view::npos &&
+         word.find_first_not_of(OptionWordCharacters) != std::string_view::npos;
 }
 
 // An option word: an argument that begins with "/" and is no path.
@@ -35,8 +37,9 @@ bool IsOptionWord(const std::string& arg,
   return !arg.empty() && arg.front() == '/' && !IsPathArgument(arg, pathExists);
 }
 
-void DropTrailingBlanks(Text& text) {
-  while (!text.empty() && text.back() == Blank) text.pop_back();
+// Trailing blanks go, except those of the first `kept` characters.
+void DropTrailingBlanks(Text& text, size_t kept) {
+  while (text.size() > kept && text.back() == Blank) text.pop_back();
 }
 
 bool Holds(const Text& text, char32_t letter) {
@@ -73,6 +76,12 @@ CommandLineText CommandLineFromArguments(
       result.Line += FromUtf8(arg);
       continue;
     }
+    // A name that exists is the file name's whole, whatever apostrophes and blanks it holds.
+    if (pathExists(arg)) {
+      result.Line += FileNameFromBytes(arg);
+      result.NamedLength = result.Line.size();
+      continue;
+    }
     const size_t apostrophe = arg.find('\'');
     result.Line += FileNameFromBytes(std::string_view(arg).substr(0, apostrophe));
     if (apostrophe == std::string::npos) continue;
@@ -88,8 +97,9 @@ CommandLine ParseCommandLine(const CommandLineText& commandLine) {
   CommandLine result;
   const Text& line = commandLine.Line;
 
-  // The first apostrophe starts the prestring; the last character of the line closes it.
-  const size_t apostrophe = line.find(Apostrophe);
+  // The first apostrophe after an existing name starts the prestring; the last character of the
+  // line closes it.
+  const size_t apostrophe = line.find(Apostrophe, commandLine.NamedLength);
   if (apostrophe != Text::npos) {
     result.HasPrestring = true;
     const size_t after = line.size() - apostrophe - 1;
@@ -106,7 +116,7 @@ CommandLine ParseCommandLine(const CommandLineText& commandLine) {
   } else {
     result.FileName = head;
   }
-  DropTrailingBlanks(result.FileName);
+  DropTrailingBlanks(result.FileName, commandLine.NamedLength);
   return result;
 }
 

@@ -12,10 +12,13 @@
 namespace sorvane {
 
 // The command line as one string, and where its option text begins: the position of the "/"
-// that splits the file name from the option text, or Text::npos when there is none.
+// that splits the file name from the option text, or Text::npos when there is none. The first
+// `NamedLength` characters are a name that exists as given, apostrophes and trailing blanks
+// included: the prestring's apostrophe is looked for only after them, and they keep their blanks.
 struct CommandLineText {
   Text Line;
   size_t OptionSlash = Text::npos;
+  size_t NamedLength = 0;
 };
 
 // A command line given as one string: the first "/" splits.
@@ -24,10 +27,12 @@ CommandLineText CommandLineFromString(const Text& line);
 // A command line rebuilt from the program's arguments (without the program's own name): joined
 // with single blanks; the split is the first "/" that begins an option word. An argument that
 // begins with "/" is part of the file name when `pathExists` says it names an existing file or
-// directory, or when its part before the first apostrophe holds a further "/" or a "."; any
-// other is an option word. The arguments before the option word keep their bytes up to the
-// first apostrophe (FileNameFromBytes), so the file name reaches the system as it was given;
-// the option text and the prestring are decoded as any other text (FromUtf8).
+// directory, or when its part before the first apostrophe holds a ".", or a further "/" together
+// with a character that is no option letter, digit or blank; any other is an option word. An
+// argument of the file name that names an existing file or directory is taken whole. The
+// arguments before the option word keep their bytes up to the first apostrophe
+// (FileNameFromBytes), so the file name reaches the system as it was given; the option text and
+// the prestring are decoded as any other text (FromUtf8).
 CommandLineText CommandLineFromArguments(const std::vector<std::string>& args,
                                          const std::function<bool(const std::string&)>& pathExists);
 

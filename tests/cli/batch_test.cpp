@@ -42,6 +42,8 @@ class RowFiles {
   RowFiles() {
     testing::WriteFileBytes(dir_ / "note.txt", "Hello world\n");
     testing::WriteFileBytes(dir_ / "my mail.txt", "two words\n");
+    testing::WriteFileBytes(dir_ / "Tom's mail.txt", "an apostrophe\n");
+    testing::WriteFileBytes(dir_ / "blanks.txt  ", "trailing blanks\n");
     testing::WriteFileBytes(dir_ / "latin1.txt", "caf\xE9 cr\xE8me\n");
     testing::WriteFileBytes(dir_ / "hex.txt", "caf=E9 cr=E8me\r\n");
     testing::WriteFileBytes(dir_ / "caf\xE9.txt", "named in Windows-1252\n");
@@ -99,6 +101,19 @@ TEST(Batch, ConvertsTheNamedFileOrStandardInput) {
   RunRows({
       {"File", {"--convert", "{dir}/note.txt"}, "", "Hello world\n", "", 0},
       {"FileNameWithABlank", {"--convert", "{dir}/my", "mail.txt"}, "", "two words\n", "", 0},
+      {"FileNameWithAnApostrophe",
+       {"--convert", "{dir}/Tom's mail.txt", "/S"},
+       "",
+       "an apostrophe\n",
+       "",
+       0},
+      {"FileNameWithTrailingBlanks",
+       {"--convert", "{dir}/blanks.txt  "},
+       "",
+       "trailing blanks\n",
+       "",
+       0},
+      {"FurtherSlashInTheOptions", {"--convert", "/X/p"}, "caf=E9", "caf\xC3\xA9\n", "", 0},
       {"Windows1252FileWrittenAsUtf8",
        {"--convert", "{dir}/latin1.txt"},
        "",

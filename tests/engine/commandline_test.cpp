@@ -68,7 +68,8 @@ struct ArgumentRow {
 };
 
 // The paths that exist for the argument rows.
-const std::set<std::string> ExistingPaths = {"/", "/home", "/home/me", "/home/me/mail.txt"};
+const std::set<std::string> ExistingPaths = {
+    "/", "/home", "/home/me", "/home/me/mail.txt", "Tom's mail.txt", "notes.txt  "};
 
 const ArgumentRow ArgumentRows[] = {
     {"NoArguments", {}, {U"", false, U"", false, U""}},
@@ -100,6 +101,19 @@ const ArgumentRow ArgumentRows[] = {
      {"mail.txt", "'/x'"},
      {U"mail.txt", false, U"", true, U"/x"}},
     {"OptionWordAfterTheApostropheDoesNotCount", {"'a", "/b'"}, {U"", false, U"", true, U"a /b"}},
+    {"FurtherSlashInAnOptionWord", {"mail.txt", "/X/p"}, {U"mail.txt", true, U"X/p", false, U""}},
+    {"ExistingNameWithAnApostrophe",
+     {"Tom's mail.txt"},
+     {U"Tom's mail.txt", false, U"", false, U""}},
+    {"ExistingNameWithAnApostropheThenOptionsAndPrestring",
+     {"Tom's mail.txt", "/S", "'x'"},
+     {U"Tom's mail.txt", true, U"S ", true, U"x"}},
+    {"ExistingNameKeepsItsTrailingBlanks",
+     {"notes.txt  ", "/C"},
+     {U"notes.txt  ", true, U"C", false, U""}},
+    {"MissingNameWithAnApostropheStartsThePrestring",
+     {"Tim's mail.txt"},
+     {U"Tim", false, U"", true, U"s mail.tx"}},
 };
 
 TEST(CommandLine, ArgumentsTellFileNamesFromOptionWords) {
@@ -129,6 +143,9 @@ const WordRow WordRows[] = {
     {"NameWithADotInTheRoot", {"/notes.txt"}, U"/notes.txt", false},
     {"LettersOnly", {"/Qp"}, U"", true},
     {"LettersAndAPrestringOfSlashes", {"/P'//'"}, U"", false},
+    {"LettersWithAFurtherSlash", {"/X/Q"}, U"", true},
+    {"LettersDigitsAndBlanksWithAFurtherSlash", {"/W72 /Q"}, U"", true},
+    {"MissingPathOfLetters", {"/tmp/x/Q"}, U"/tmp/x/Q", false},
     {"QuietWithAPrestringOfSlashes", {"/Q'//'"}, U"", true},
     {"ExistingDirectory", {"/tmp"}, U"/tmp", false},
     {"ExistingDirectoryMistypedName", {"/home/me/typo.txt", "/Q"}, U"/home/me/typo.txt", true},

@@ -1,7 +1,9 @@
-// The About box: its frame, controls and tab order, the information text that can be neither
-// edited nor selected, Close and Help.
+// The About box: its frame, controls and tab order, the information text that can be read,
+// selected and copied but not edited, and grows with the box, Close and Help.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -113,26 +115,67 @@ class AboutTest : public QObject {
             text.indexOf(QStringLiteral("/usr/share/sorvane")));
   }
 
-  void informationTextCannotBeEditedOrSelected() {
+  // A place that several ways lead to is named once: the current directory given again, a path
+  // with a "..", a link to it.
+  void informationTextNamesEachPlaceOnce() {
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(QDir::currentPath(), link));
+    const QString current = QDir::currentPath();
+    const QString text = About1::InformationText(
+        {current.toStdString(),
+         (current + QStringLiteral("/../") + QFileInfo(current).fileName()).toStdString(),
+         link.toStdString(), other.path().toStdString(), "/no/such/place", "/no/such/./place"});
+    QCOMPARE(text.count(current), 1);
+    QCOMPARE(text.count(other.path()), 1);
+    QCOMPARE(text.count(QStringLiteral("/no/such/")), 1);
+  }
+
+  // The text is read-only but neither disabled nor locked: it can be selected and copied, and
+  // each block flows as one paragraph; a directory keeps a line of its own.
+  void informationTextIsReadOnlySelectableAndFlows() {
     store_.DataDirectories = {"/usr/share/sorvane"};
     About1 box(platform_, store_);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QPlainTextEdit* text = Find<QPlainTextEdit>(&box, "Text1");
-    const QString shown = About1::InformationText(store_.DataDirectories)
-                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QCOMPARE(text->toPlainText(), shown);
-    QVERIFY(!text->isEnabled());
+    const QString shown = text->toPlainText();
+    const QString information = About1::InformationText(store_.DataDirectories);
+    QCOMPARE(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+             QString(information).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[^\n]\n[^ \n]"))),
+             qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("\n  /usr/share/sorvane")));
+    QVERIFY(text->isEnabled());
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(text->frameShape(), QFrame::NoFrame);
 
+    text->setFocus();
     QTest::keyClicks(text, QStringLiteral("typed"));
-    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, QPoint(40, 8));
-    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(text->viewport(), QPoint(300, 120));
-    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(300, 120));
+    QTest::keyClick(text, Qt::Key_Delete);
     QCOMPARE(text->toPlainText(), shown);
-    QVERIFY(!text->textCursor().hasSelection());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), shown);
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(text->viewport(), QPoint(300, 40));
+    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(300, 40));
+    QVERIFY(text->textCursor().hasSelection());
+  }
+
+  // The text keeps its margins to the box's edges as the box grows and shrinks.
+  void informationTextGrowsWithTheBox() {
+    About1 box(platform_, store_);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QPlainTextEdit* text = Find<QPlainTextEdit>(&box, "Text1");
+    const QRect before = text->geometry();
+    box.resize(box.size() + QSize(120, 80));
+    QCOMPARE(text->geometry(), before.adjusted(0, 0, 120, 80));
+    box.resize(10, 10);
+    QCOMPARE(text->size(), QSize(1, 1));
   }
 
   void closeDestroysAndAFreshBoxFollows() {

@@ -1,6 +1,8 @@
-// How the windows look under other palettes and scale factors: every text keeps its contrast to
-// its background under a light and a dark palette, no caption is cut off, and the text area's
-// frame stays whole. CTest runs this program again at the scale factors users set.
+// How the windows look under other palettes, fonts and scale factors: every text keeps its
+// contrast to its background under a light and a dark palette, no caption is cut off, the About
+// text can be read to its end, and the text area's frame stays whole. CTest runs this program
+// again at the scale factors and desktop font sizes users set (SORVANE_TEST_FONT_POINTS gives
+// the application font's size, as a desktop's platform theme does).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +12,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 #include <cmath>
 #include <utility>
@@ -119,6 +124,22 @@ bool LabelHolds(QLabel* label, const QString& text) {
   return logical.width() <= size.width() && logical.height() <= size.height();
 }
 
+// Whether the line edit shows `text` whole: its width inside the frame and Qt's margins of two
+// pixels, and the text's height inside the frame.
+bool LineEditHolds(QLineEdit* box, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const QRect inside = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  const QMargins margins = box->textMargins();
+  constexpr int QtMargin = 2;
+  const QFontMetrics metrics(box->font());
+  return metrics.horizontalAdvance(text) <=
+             inside.width() - margins.left() - margins.right() - 2 * QtMargin &&
+         metrics.height() <= inside.height() - margins.top() - margins.bottom();
+}
+
 // Device pixels of `image` along the edge of `rect` (logical pixels in the image's window) that
 // are neither `outside` nor `inside`: the frame's own colour.
 bool FrameDrawnAt(const QImage& image, QPoint from, QPoint step, const QColor& outside,
@@ -143,6 +164,13 @@ class AppearanceTest : public QObject {
   void initTestCase() {
     InstallFontSubstitutes();
     light_ = QApplication::style()->standardPalette();
+    bool given = false;
+    const double points = qEnvironmentVariable("SORVANE_TEST_FONT_POINTS").toDouble(&given);
+    if (given) {
+      QFont desktop = QApplication::font();
+      desktop.setPointSizeF(points);
+      QApplication::setFont(desktop);
+    }
   }
   void cleanup() { QApplication::setPalette(light_); }
 
@@ -170,20 +198,21 @@ class AppearanceTest : public QObject {
   void keepContrast_data() {
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("unchanged");
-    QTest::newRow("light grey") << QColor(239, 239, 239) << true;
-    QTest::newRow("white") << QColor(Qt::white) << true;
+    QTest::newRow("light grey") << QColor(239, 239, 239) << false;
+    QTest::newRow("white") << QColor(Qt::white) << false;
     QTest::newRow("dark grey") << QColor(60, 63, 65) << false;
     QTest::newRow("black") << QColor(Qt::black) << true;
     QTest::newRow("middle grey") << QColor(128, 128, 128) << false;
     QTest::newRow("pink") << QColor(255, 170, 170) << false;
   }
 
-  // Red stays red where it can; elsewhere it moves towards white or black just far enough.
+  // Red stays red where it can (on black it has 5.3:1); elsewhere it moves towards white or
+  // black just far enough for the 4.5:1 of small text.
   void keepContrast() {
     QFETCH(QColor, background);
     QFETCH(bool, unchanged);
-    const QColor kept = KeepContrast(Qt::red, background, 3.0);
-    QVERIFY2(ContrastRatio(kept, background) >= 3.0, qPrintable(kept.name()));
+    const QColor kept = KeepContrast(Qt::red, background, 4.5);
+    QVERIFY2(ContrastRatio(kept, background) >= 4.5, qPrintable(kept.name()));
     QCOMPARE(kept == QColor(Qt::red), unchanged);
     if (!unchanged) QVERIFY(kept.red() >= kept.green() && kept.green() == kept.blue());
   }
@@ -196,8 +225,7 @@ class AppearanceTest : public QObject {
     QTest::newRow("dark palette chosen while running") << true << true;
   }
 
-  // At least 4.5:1 for every text, 3:1 for the red messages on a light window, in all three
-  // windows.
+  // At least 4.5:1 for every text, the red messages included, in all three windows.
   void textsStayReadable() {
     QFETCH(bool, dark);
     QFETCH(bool, changedWhileRunning);
@@ -214,8 +242,8 @@ class AppearanceTest : public QObject {
       for (QWidget* control : Controls(window)) {
         const auto [text, background] = TextAndBackground(control);
         const bool isRed = window == windows.w.window.get() && red.contains(control->objectName());
-        // Red keeps 3:1; on a dark window it is lightened to 4.5:1 like the rest.
-        const double needed = isRed && !dark ? 3.0 : 4.5;
+        // Every text, the red ones included, keeps the 4.5:1 of small text.
+        const double needed = 4.5;
         const QString where = window->objectName() + "." + control->objectName() + ": " +
                               text.name() + " on " + background.name();
         QVERIFY2(ContrastRatio(text, background) >= needed, qPrintable(where));
@@ -256,9 +284,41 @@ class AppearanceTest : public QObject {
           QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 * margin <= button->width(),
                    qPrintable(where));
           QVERIFY2(metrics.height() + 2 * frame <= button->height(), qPrintable(where));
+        } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+          // The longest pattern the dialog proposes, or the box's own text.
+          const QString shown =
+              box->objectName() == QStringLiteral("Text1") && window == windows.Dialog
+                  ? QStringLiteral("*.htm;*.html")
+                  : box->text();
+          QVERIFY2(LineEditHolds(box, shown), qPrintable(where + ": " + shown));
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+          const int frame =
+              combo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, combo);
+          QVERIFY2(QFontMetrics(combo->font()).height() + 2 * frame <= combo->height(),
+                   qPrintable(where));
         }
       }
     }
+  }
+
+  // The About text can be read to its last line: with the keys, and with the scroll bar (as
+  // the wheel moves it).
+  void aboutTextCanBeReadToItsEnd() {
+    AllWindows windows;
+    QVERIFY(windows.Open());
+    auto* text = windows.About->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    QTextCursor last(text->document()->lastBlock());
+    last.movePosition(QTextCursor::EndOfBlock);
+    const auto lastLineShown = [&] {
+      return text->viewport()->rect().contains(text->cursorRect(last));
+    };
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(lastLineShown());
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    QVERIFY(lastLineShown());
   }
 
   void framesAreWhole_data() {

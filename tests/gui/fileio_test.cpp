@@ -72,6 +72,8 @@ class FileIoTest : public QObject {
   void saveOverExisting();
   void saveOverALinkWritesItsTarget_data();
   void saveOverALinkWritesItsTarget();
+  void saveKeepsTheBreaksOfTheReplacedFile_data();
+  void saveKeepsTheBreaksOfTheReplacedFile();
   void saveRefused_data();
   void saveRefused();
   void saveRefusedByPermissions_data();
@@ -130,12 +132,12 @@ void FileIoTest::emptyName() {
   QVERIFY(host.StatusLabels.empty());
 }
 
+// LF is the system's own line break: LF and CR LF files open without a notice.
 void FileIoTest::readLineBreaks_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("docMode");
   QTest::addColumn<QString>("converted");
   QTest::addColumn<QStringList>("messages");
-  const QString lf = Notice(".TXT", "NewLine was ASCII 10");
   const QString cr = Notice(".TXT", "NewLine was ASCII 13");
   const QString multiple = Notice(".TXT", "NewLine included multiple ASCII 13");
   QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << ""
@@ -143,13 +145,16 @@ void FileIoTest::readLineBreaks_data() {
                          << QStringList{};
   QTest::newRow("LF") << QByteArray("a\nb\n") << ""
                       << "a\r\nb\r\n"
-                      << QStringList{lf};
+                      << QStringList{};
   QTest::newRow("LF in HTML mode") << QByteArray("<p>\n") << "H"
                                    << "<p>\r\n"
-                                   << QStringList{Notice(".HTM", "NewLine was ASCII 10")};
+                                   << QStringList{};
   QTest::newRow("CR") << QByteArray("a\rb\r") << ""
                       << "a\r\nb\r\n"
                       << QStringList{cr};
+  QTest::newRow("CR in HTML mode") << QByteArray("<p>\r") << "H"
+                                   << "<p>\r\n"
+                                   << QStringList{Notice(".HTM", "NewLine was ASCII 13")};
   QTest::newRow("CR with an empty line") << QByteArray("a\r\rb\r") << ""
                                          << "a\r\n\r\nb\r\n"
                                          << QStringList{cr};
@@ -161,7 +166,7 @@ void FileIoTest::readLineBreaks_data() {
                                                  << QStringList{};
   QTest::newRow("LF with a final CR LF") << QByteArray("a\nb\r\n") << ""
                                          << "a\r\nb\r\n"
-                                         << QStringList{lf};
+                                         << QStringList{};
   QTest::newRow("no line break") << QByteArray("abc") << ""
                                  << "abc" << QStringList{};
   QTest::newRow("empty file") << QByteArray() << ""
@@ -238,8 +243,8 @@ void FileIoTest::readGrowth() {
   host.TextArea = U"shown before";
 
   const bool fits = tooLong.isEmpty();
-  QStringList messages{Notice(".TXT", "NewLine was ASCII 10")};
-  if (!fits) messages.append(tooLong);
+  // LF breaks call for no notice of their own.
+  const QStringList messages = fits ? QStringList() : QStringList{tooLong};
   QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"lf.txt"), fits);
   QCOMPARE(host.Recorder.Messages, messages);
   QCOMPARE(Q(host.StatusLabel()), QStringLiteral("Converted"));
@@ -321,14 +326,14 @@ void FileIoTest::readUnusable() {
 void FileIoTest::saveNewFile_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("last line without a break") << "first\r\nsecond" << QByteArray("first\r\nsecond");
-  QTest::newRow("last line with a break") << "first\r\n\r\n" << QByteArray("first\r\n\r\n");
+  QTest::newRow("last line without a break") << "first\r\nsecond" << QByteArray("first\nsecond");
+  QTest::newRow("last line with a break") << "first\r\n\r\n" << QByteArray("first\n\n");
   QTest::newRow("beyond the ANSI page")
       << QString::fromUtf8("é € ✓") << QByteArray("\xc3\xa9 \xe2\x82\xac \xe2\x9c\x93");
   QTest::newRow("empty text") << "" << QByteArray();
 }
 
-// The file holds exactly the text area's text, in UTF-8, and no question is asked.
+// The file holds the text area's text, in UTF-8 with LF breaks, and no question is asked.
 void FileIoTest::saveNewFile() {
   QFETCH(QString, text);
   QFETCH(QByteArray, bytes);
@@ -348,7 +353,7 @@ void FileIoTest::saveNewFile() {
 void FileIoTest::saveOverExisting_data() {
   QTest::addColumn<bool>("answer");
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("Yes") << true << QByteArray("new\r\ntext");
+  QTest::newRow("Yes") << true << QByteArray("new\ntext");
   QTest::newRow("No") << false << QByteArray("old text, longer than the new one");
 }
 
@@ -376,6 +381,7 @@ void FileIoTest::saveOverExisting() {
   QCOMPARE(Entries(dir.path()), QStringList{"old.txt"});
 }
 
+// The first line break of the file replaced decides: CR LF stays CR LF, any other gives LF.
 void FileIoTest::saveOverALinkWritesItsTarget_data() {
   QTest::addColumn<QString>("target");   // what the link "links/mail.txt" holds
   QTest::addColumn<QString>("written");  // the file that gets the text
@@ -422,6 +428,41 @@ void FileIoTest::saveOverALinkWritesItsTarget() {
            target.toStdString());
   QCOMPARE(Entries(dir.filePath("elsewhere")), QStringList{"inside"});
   QVERIFY(Entries(dir.filePath("elsewhere/inside")).isEmpty());
+}
+
+void FileIoTest::saveKeepsTheBreaksOfTheReplacedFile_data() {
+  QTest::addColumn<QByteArray>("old");
+  QTest::addColumn<QByteArray>("bytes");
+  const QByteArray lf("one\ntwo\n");
+  const QByteArray crLf("one\r\ntwo\r\n");
+  QTest::newRow("LF") << QByteArray("a\nb\n") << lf;
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << crLf;
+  QTest::newRow("CR") << QByteArray("a\rb\r") << lf;
+  QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << lf;
+  QTest::newRow("LF first, CR LF after") << QByteArray("a\nb\r\n") << lf;
+  QTest::newRow("no line break") << QByteArray("a") << lf;
+  QTest::newRow("empty") << QByteArray() << lf;
+  QTest::newRow("CR LF far in") << QByteArray(10000, 'a') + "\r\n" << crLf;
+  QTest::newRow("CR LF split by a read") << QByteArray(4095, 'a') + "\r\n" << crLf;
+}
+
+void FileIoTest::saveKeepsTheBreaksOfTheReplacedFile() {
+  QFETCH(QByteArray, old);
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.txt");
+  WriteBytes(path, old);
+  FakeFileHost host;
+  host.Settings.SaveMode = true;
+  host.TextArea = U"one\r\ntwo\r\n";
+  host.Recorder.Answers = {true};
+
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"old.txt"), true);
+  QCOMPARE(ReadBytes(path), bytes);
+  // Saved again, the file keeps the style it now has.
+  host.Recorder.Answers = {true};
+  QCOMPARE(OpenOrSaveFile(host, T(dir.path()), U"old.txt"), true);
+  QCOMPARE(ReadBytes(path), bytes);
 }
 
 void FileIoTest::saveRefused_data() {

@@ -131,6 +131,9 @@ class GetFileTest : public QObject {
   void failedConfirmKeepsDialog_data();
   void failedConfirmKeepsDialog();
   void cancelEnterAndEscape();
+  void fileListKeys_data();
+  void fileListKeys();
+  void enterInTheDirectoryListOpensIt();
   void namesThatAreNoUtf8();
 };
 
@@ -234,7 +237,7 @@ void GetFileTest::preparations_data() {
                                     << "Open"
                                     << "Open file" << QStringList{"Converted"};
   QTest::newRow("open in HTML mode") << false << "H"
-                                     << "*.htm"
+                                     << "*.htm;*.html"
                                      << "Open"
                                      << "Open file" << QStringList{"Converted"};
   QTest::newRow("save in TXT mode") << true << ""
@@ -267,9 +270,9 @@ void GetFileTest::preparations() {
   QStringList labels;
   for (const Text& label : fixture.Host.StatusLabels) labels.append(Q(label));
   QCOMPARE(labels, statusLabels);
-  QCOMPARE(
-      Names(fixture.Control<QListWidget>("File1")),
-      pattern == "*.txt" ? QStringList({"a.txt", "c.TxT", "NOTES.TXT"}) : QStringList({"b.htm"}));
+  QCOMPARE(Names(fixture.Control<QListWidget>("File1")),
+           pattern == "*.txt" ? QStringList({"a.txt", "c.TxT", "NOTES.TXT"})
+                              : QStringList({"b.htm", "page.HTML"}));
 }
 
 // The open dialog turns from Save into Open; the name box keeps what the user typed, the
@@ -431,7 +434,7 @@ void GetFileTest::doubleClickSavesOverExisting() {
            QStringList{QStringLiteral("File exists. Do you want to overwrite?")});
   QFile saved(fixture.Folder.filePath("NOTES.TXT"));
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll(), QByteArray("saved\r\ntext"));
+  QCOMPARE(saved.readAll(), QByteArray("saved\ntext"));
   QCOMPARE(Q(fixture.Host.StatusLabel()), QStringLiteral("Converted"));
 }
 
@@ -456,6 +459,72 @@ void GetFileTest::failedConfirmKeepsDialog() {
   QVERIFY(!fixture.Dialog.isNull());
   QVERIFY(fixture.Dialog->isVisible());
   QCOMPARE(fixture.Host.Recorder.Messages, QStringList{message});
+  QVERIFY(fixture.Host.Conversions.empty());
+}
+
+// A key that moves the file list's highlight puts the name into the name box, as a click does;
+// the focus alone, which highlights the first name, changes nothing. Enter opens the
+// highlighted file, as a double-click does.
+void GetFileTest::fileListKeys_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("opened");
+  using Keys = QList<int>;
+  QTest::newRow("focus only") << Keys{} << "typed.txt"
+                              << "";
+  QTest::newRow("Down") << Keys{Qt::Key_Down} << "c.TxT"
+                        << "";
+  QTest::newRow("Down twice") << Keys{Qt::Key_Down, Qt::Key_Down} << "NOTES.TXT"
+                              << "";
+  QTest::newRow("End, then Up") << Keys{Qt::Key_End, Qt::Key_Up} << "c.TxT"
+                                << "";
+  QTest::newRow("End, then Home") << Keys{Qt::Key_End, Qt::Key_Home} << "a.txt"
+                                  << "";
+  QTest::newRow("Page Down") << Keys{Qt::Key_PageDown} << "NOTES.TXT"
+                             << "";
+  QTest::newRow("typed ahead") << Keys{Qt::Key_N} << "NOTES.TXT"
+                               << "";
+  QTest::newRow("Down twice, Enter")
+      << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "NOTES.TXT"
+      << "NOTES.TXT";
+  QTest::newRow("Enter on the first highlight") << Keys{Qt::Key_Enter} << "a.txt"
+                                                << "a.txt";
+}
+
+void GetFileTest::fileListKeys() {
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, name);
+  QFETCH(QString, opened);
+  Fixture fixture;
+  fixture.Dialog->PrepareOpen();
+  QVERIFY(QTest::qWaitForWindowActive(fixture.Dialog));
+  auto* nameBox = fixture.Control<QLineEdit>("Text2");
+  QTest::keyClicks(nameBox, "typed.txt");
+  auto* files = fixture.Control<QListWidget>("File1");
+  files->setFocus(Qt::TabFocusReason);
+  QCOMPARE(files->currentRow(), 0);
+  for (int key : keys) QTest::keyClick(files, Qt::Key(key));
+  if (!opened.isEmpty()) {
+    // The name box is gone with the dialog; the file opened shows the name it held.
+    DeleteClosed();
+    QVERIFY(fixture.Dialog.isNull());
+    QCOMPARE(Q(fixture.Host.Settings.FullFileName), fixture.Folder.filePath(opened));
+    QCOMPARE(fixture.Host.Conversions.size(), size_t{1});
+    return;
+  }
+  QCOMPARE(nameBox->text(), name);
+  QVERIFY(fixture.Host.Conversions.empty());
+  QVERIFY(fixture.Dialog->isVisible());
+}
+
+void GetFileTest::enterInTheDirectoryListOpensIt() {
+  Fixture fixture;
+  fixture.Dialog->PrepareOpen();
+  auto* dirs = fixture.Control<QListWidget>("Dir1");
+  dirs->setFocus(Qt::TabFocusReason);
+  dirs->setCurrentItem(ItemNamed(dirs, "alpha"));
+  QTest::keyClick(dirs, Qt::Key_Return);
+  QCOMPARE(fixture.Dialog->Directory(), fixture.Folder.filePath("alpha"));
   QVERIFY(fixture.Host.Conversions.empty());
 }
 

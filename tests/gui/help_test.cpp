@@ -1,7 +1,10 @@
 // The help command and the help viewer: where the help file is found, what is started, the
 // viewer on a page, on a missing file, and the shipped manual with its topics.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPalette>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -142,6 +145,86 @@ class HelpTest : public QObject {
     QTest::mouseClick(Button(viewer, "BackButton"), Qt::LeftButton);
     QVERIFY(Button(viewer, "ForwardButton")->isEnabled());
     QVERIFY(!Button(viewer, "BackButton")->isEnabled());
+  }
+
+  // Ctrl+F goes to the find box; typing finds the first place, F3 and Enter the next ones and
+  // Shift+F3 the one before, round the page's end; a text that is nowhere leaves the place.
+  void viewerFindsTextInThePage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.hlp"));
+    WriteFile(path, "<p>alpha one</p><p>beta</p><p>Alpha two</p><p>alphabet three</p>");
+    HelpViewer viewer(path);
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTextBrowser* page = Browser(viewer);
+    const auto found = [page] {
+      const QTextCursor cursor = page->textCursor();
+      return page->toPlainText().mid(cursor.selectionStart(), 12).section(QLatin1Char('\n'), 0, 0);
+    };
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    auto* box = viewer.findChild<QLineEdit*>(QStringLiteral("FindBox"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("alpha"));
+    QCOMPARE(found(), QStringLiteral("alpha one"));
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(found(), QStringLiteral("Alpha two"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(found(), QStringLiteral("alpha one"));
+    QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(found(), QStringLiteral("alphabet thr"));
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(!viewer.isVisible());
+  }
+
+  // Links keep 4.5:1 to the page under light and dark palettes, also one chosen while the page is
+  // shown.
+  void linksStayReadable_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("link");
+    QTest::addColumn<bool>("whileShown");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(0, 0, 255) << false;
+    QTest::newRow("dark grey, Qt's blue") << QColor(35, 35, 35) << QColor(0, 0, 255) << false;
+    QTest::newRow("dark, a middle blue") << QColor(45, 45, 45) << QColor(27, 106, 203) << false;
+    QTest::newRow("dark, chosen while shown") << QColor(45, 45, 45) << QColor(0, 0, 255) << true;
+  }
+
+  void linksStayReadable() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, link);
+    QFETCH(bool, whileShown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.hlp"));
+    WriteFile(path, "<p><a href=\"#later\">Later</a></p><h2><a name=\"later\">Later</a></h2>");
+    const QPalette before = QApplication::palette();
+    QPalette colours = before;
+    colours.setColor(QPalette::Base, base);
+    colours.setColor(QPalette::Text, IsDark(base) ? Qt::white : Qt::black);
+    colours.setColor(QPalette::Link, link);
+    if (!whileShown) QApplication::setPalette(colours);
+    HelpViewer viewer(path);
+    viewer.show();
+    if (whileShown) {
+      QApplication::setPalette(colours);
+      QCoreApplication::processEvents();
+    }
+    int links = 0;
+    for (QTextBlock block = Browser(viewer)->document()->begin(); block.isValid();
+         block = block.next()) {
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextCharFormat format = fragment.fragment().charFormat();
+        if (format.anchorHref().isEmpty()) continue;
+        ++links;
+        const QColor shown = format.foreground().color();
+        QVERIFY2(ContrastRatio(shown, base) >= 4.5, qPrintable(shown.name()));
+      }
+    }
+    QApplication::setPalette(before);
+    QCOMPARE(links, 1);
   }
 
   void viewerClosesWithEscapeOrCtrlW_data() {

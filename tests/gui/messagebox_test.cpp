@@ -92,6 +92,26 @@ class MessageBoxTest : public QObject {
     QCOMPARE(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(seen.Width >= 240);
   }
+
+  // A key pressed in passing never overwrites: Return and Escape answer No.
+  void questionKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+  }
+
+  void questionKeys() {
+    QFETCH(int, key);
+    Platform platform;
+    bool said = true;
+    QTimer::singleShot(0, [key] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box != nullptr) QTest::keyClick(box, Qt::Key(key));
+    });
+    said = platform.AskYesNo(QStringLiteral("File exists. Do you want to overwrite?"));
+    QVERIFY(!said);
+  }
 };
 
 QTEST_MAIN(MessageBoxTest)

@@ -168,6 +168,32 @@ class StartupTest : public QObject {
     QCOMPARE(w.Label1()->text(), Greeting);
   }
 
+  // A name that exists is the file's name whole: its apostrophe opens no prestring, and its
+  // trailing blanks stay.
+  void namedFileWithAnApostropheOrBlanks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("prestring");
+    QTest::newRow("apostrophe") << "Tom's mail.txt" << QStringList() << ">";
+    QTest::newRow("apostrophe, options and prestring")
+        << "Tom's mail.txt" << QStringList{"/S", "'|'"} << "|";
+    QTest::newRow("trailing blanks") << "blanks.txt  " << QStringList{"/S"} << ">";
+  }
+
+  void namedFileWithAnApostropheOrBlanks() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+    QFETCH(QString, prestring);
+    const QString path = WriteFile(name, "named whole");
+    QVERIFY(!path.isEmpty());
+    WindowUnderTest w;
+    w.platform.CommandArguments = Arguments(QStringList{path} + after);
+    QVERIFY(StartWindow(*w, w.platform, QuietKeeper().Function()).ShowWindow);
+    QCOMPARE(w.platform.Messages, QStringList());
+    QCOMPARE(PlainQString(w.store.UnconvertedText), QStringLiteral("named whole"));
+    QCOMPARE(w.Text2()->text(), prestring);
+  }
+
   // A name that is not UTF-8 reaches the system as the bytes it is.
   void namedFileThatIsNoUtf8() {
     const QByteArray path = QFile::encodeName(directory_.path()) + "/caf\xE9.txt";
@@ -253,11 +279,9 @@ class StartupTest : public QObject {
     QTest::newRow("letters after the file")
         << "mail.txt" << QStringList{"/S"} << "one\ntwo\n\n<b>three</b>\n"
         << "" << QStringList();
-    QTest::newRow("LF breaks") << "unix.txt" << QStringList() << "one two\n\n<b>three</b>\n"
-                               << ""
-                               << QStringList{
-                                      "This is a non-PC format .TXT file.\nSorvane will "
-                                      "handle it anyway!\nNewLine was ASCII 10"};
+    QTest::newRow("LF breaks, no notice")
+        << "unix.txt" << QStringList() << "one two\n\n<b>three</b>\n"
+        << "" << QStringList();
     QTest::newRow("missing") << "missing.txt" << QStringList() << ""
                              << "" << QStringList{"Illegal file or path name!"};
   }
@@ -393,27 +417,38 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("reason");  // why the keeper could not keep it
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("answers");  // false: the program that holds the clipboard is silent
     const QString lost =
         QStringLiteral("Sorvane: cannot keep the converted text on the clipboard: ");
     QTest::newRow("defaults") << QStringList{"/Q"} << "one\ntwo"
                               << "one two"
-                              << "" << QStringList() << 0;
+                              << "" << QStringList() << 0 << true;
     QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
                                << "caf\u00E9"
-                               << "" << QStringList() << 0;
+                               << "" << QStringList() << 0 << true;
     QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
                                        << "<b>bold</b>"
-                                       << "" << QStringList() << 0;
+                                       << "" << QStringList() << 0 << true;
     QTest::newRow("refused")
         << QStringList{"/Q"} << QString(32701, QLatin1Char('a')) << ""
-        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 0;
+        << "" << QStringList{"Text too long: 32701 char.\nMax. text length: 32700 char."} << 1
+        << true;
     QTest::newRow("empty clipboard") << QStringList{"/Q"} << ""
                                      << ""
-                                     << "" << QStringList() << 0;
+                                     << "" << QStringList{"No text to convert!"} << 1 << true;
+    QTest::newRow("silent owner")
+        << QStringList{"/Q"} << "one\ntwo"
+        << ""
+        << "" << QStringList{"The program that holds the clipboard does not answer."} << 1 << false;
+    QTest::newRow("silent owner in HTML mode")
+        << QStringList{"/Qh"} << "one\ntwo"
+        << ""
+        << "" << QStringList{"The program that holds the clipboard does not answer."} << 1 << false;
     QTest::newRow("not kept") << QStringList{"/Q"} << "one\ntwo"
                               << "one two"
                               << "no writable temporary directory (/ro)"
-                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1;
+                              << QStringList{lost + "no writable temporary directory (/ro)"} << 1
+                              << true;
   }
 
   // Nothing in the quiet run's own process sets the clipboard: the keeper gets the result, and
@@ -425,8 +460,10 @@ class StartupTest : public QObject {
     QFETCH(QString, reason);
     QFETCH(QStringList, messages);
     QFETCH(int, status);
+    QFETCH(bool, answers);
     WindowUnderTest w;
     w.platform.CommandArguments = Arguments(arguments);
+    w.platform.ClipboardAnswers = answers;
     SetClipboard(clipboard);
     QuietKeeper keeper;
     keeper.Reason = reason;

@@ -38,6 +38,13 @@ struct WindowUnderTest {
     return QTest::qWaitForWindowActive(window.get());
   }
 
+  // The text area given `text` as by a user's edit, and the pause after it over: true once the
+  // clipboard mirrors it.
+  bool SetEdited(const QString& text) {
+    Text1()->setPlainText(text);
+    return QTest::qWaitFor([&] { return QApplication::clipboard()->text() == text; });
+  }
+
   // A control of the window's client area, by name.
   template <typename Control = QWidget>
   Control* Find(const char* name) {

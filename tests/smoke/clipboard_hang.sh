@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A clipboard owner that never answers: Ctrl+B in the running window gives up on it within a
-# bounded time, shows its message box (the one for an empty clipboard, "No text to convert!":
-# its wording is checked in-process, X offers no way to read it here) and leaves the text area
-# as it was.
+# A clipboard owner that never answers: Ctrl+B in the running window gives up on it within a few
+# seconds (two allowed, the rest for a loaded machine), shows its message box ("The program that
+# holds the clipboard does not answer.": its wording is checked in-process, X offers no way to
+# read it here) and leaves the text area as it was; a quiet run gives up as quickly and ends
+# with exit status 1.
 set -euo pipefail
 source "$(dirname "$0")/x11.bash"
 command -v xdotool >/dev/null || { echo "xdotool not found: clipboard hang test skipped"; exit 0; }
@@ -95,7 +96,7 @@ WaitUntil 10 ClipboardHolds "$WORK/before" ||
   ExpectClipboard "$WORK/before" "Ctrl+B did not convert the first text"
 
 # ExpectGivesUp WHO ARGS...: with the silent owner started with ARGS, Ctrl+B shows its message
-# within 40 s, Return closes it, and the text area still holds the first text.
+# within 6 s, Return closes it, and the text area still holds the first text.
 ExpectGivesUp() {
   local who=$1
   shift
@@ -105,7 +106,7 @@ ExpectGivesUp() {
   Activate
   local start=$SECONDS
   xdotool key --clearmodifiers ctrl+b
-  WaitUntil 40 HasMessageBox || Fail "no message 40 s after Ctrl+B with $who"
+  WaitUntil 6 HasMessageBox || Fail "no message 6 s after Ctrl+B with $who"
   echo "note: the window gave up on $who after about $((SECONDS - start)) s"
 
   # The message box has the focus; Return presses its OK button.
@@ -130,4 +131,25 @@ ExpectGivesUp "an owner that names its formats only" formats
 
 xdotool key --clearmodifiers ctrl+q
 WaitUntil 10 Ended "$window_pid" || Fail "Ctrl+Q did not end the program"
+
+# The quiet run: its message box within 6 s, then exit status 1, the clipboard left alone.
+"$WORK/silent" >"$WORK/silent.out" &
+silent_pid=$!
+WaitUntil 10 grep -qx ready "$WORK/silent.out" || Fail "the silent owner did not take the clipboard"
+"$BINARY" /Q </dev/null >"$WORK/quiet.log" 2>&1 &
+quiet_pid=$!
+QuietBox() { xdotool search --onlyvisible --pid "$quiet_pid" --name '^Sorvane$' 2>/dev/null | head -n 1; }
+HasQuietBox() { [ -n "$(QuietBox)" ]; }
+WaitUntil 6 HasQuietBox || Fail "the quiet run showed no message 6 s after it started"
+box=$(QuietBox)
+xdotool windowfocus --sync "$box" || true
+xdotool key --clearmodifiers Return
+WaitUntil 10 Ended "$quiet_pid" ||
+  Fail "the quiet run did not end after its message (box shown: $(QuietBox)): $(cat "$WORK/quiet.log")"
+quiet_status=0
+wait "$quiet_pid" || quiet_status=$?
+[ "$quiet_status" -eq 1 ] || Fail "the quiet run ended with $quiet_status, not 1: $(cat "$WORK/quiet.log")"
+# The silent owner ends when another program takes the clipboard: it still holds it.
+Alive "$silent_pid" || Fail "the quiet run took the clipboard from its silent owner"
+
 echo "clipboard hang: all checks passed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The quiet run where it cannot do its work: without a display, with a display that has no X
-# server (the window alike), and when the background owner of the clipboard cannot start. Each
+# server (the window and the help viewer alike), and when the background owner of the clipboard cannot start. Each
 # ends with exit status 1 and says why; the other program's text stays on the clipboard.
 set -euo pipefail
 source "$(dirname "$0")/x11.bash"
@@ -39,6 +39,10 @@ ExpectRefusal "Sorvane: the quiet run needs an X11 display" \
 dead=$(DeadDisplay)
 ExpectRefusal "Sorvane: cannot open the X display $dead" "${plain[@]}" DISPLAY="$dead" "$BINARY" /Q
 ExpectRefusal "Sorvane: cannot open the X display $dead" "${plain[@]}" DISPLAY="$dead" "$BINARY"
+ExpectRefusal "Sorvane: cannot open the X display $dead" \
+  "${plain[@]}" DISPLAY="$dead" "$BINARY" --help-viewer Sorvane.hlp
+ExpectRefusal "Sorvane: cannot open the X display (DISPLAY is not set)" \
+  "${plain[@]}" -u DISPLAY "$BINARY" --help-viewer Sorvane.hlp
 ExpectClipboard "$WORK/before" "a refused run changed the clipboard"
 
 # The background owner cannot start: the temporary directory takes no file. Root may write

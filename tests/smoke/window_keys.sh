@@ -2,13 +2,16 @@
 # The keys of the running window under a real X server: Tab leaves the text area as typed;
 # Escape closes the About box, F1 opens the help from it and Ctrl+W closes the help; the file
 # dialog opens in the directory the program was started from, so that a bare name opens a file
-# there; Escape means nothing in the dialog and Ctrl+Q ends the program from it.
+# there; Tab twice, Down twice and Enter there open the third file of the list; Escape means
+# nothing in the dialog and Ctrl+Q ends the program from it.
 set -euo pipefail
 source "$(dirname "$0")/x11.bash"
 command -v xdotool >/dev/null || { echo "xdotool not found: window keys smoke test skipped"; exit 0; }
 
 mkdir "$WORK/start"
 printf 'Notes from the start directory.\r\n' >"$WORK/start/note.txt"
+printf 'The first file.\n' >"$WORK/start/a.txt"
+printf 'The second file.\n' >"$WORK/start/b.txt"
 cd "$WORK/start"
 "$BINARY" </dev/null >"$WORK/window.log" 2>&1 &
 window_pid=$!
@@ -61,6 +64,18 @@ Click "$dialog" 352 212
 WaitUntil 10 ClipboardHas "Notes from the start directory." ||
   Fail "the bare name did not open note.txt from the start directory"
 WaitUntil 10 Gone "Sorvane 1.0" || Fail "the dialog stayed open after opening the file"
+
+# From the drive list, Tab twice reaches the file list (a.txt, b.txt, note.txt), the focus alone
+# puts no name into the box; Down twice and Enter open the third.
+Focus "$main"
+xdotool key ctrl+n ctrl+o
+WaitUntil 10 Shown "Sorvane 1.0" || Fail "Ctrl+O showed no file dialog for the keys"
+Focus "$(WindowNamed "Sorvane 1.0")"
+SetClipboard 'before the keys\n'
+xdotool key --delay 100 Tab Tab Down Down Return
+WaitUntil 10 ClipboardHas "Notes from the start directory." ||
+  Fail "Tab, Tab, Down, Down and Enter did not open the third file"
+WaitUntil 10 Gone "Sorvane 1.0" || Fail "the dialog stayed open after Enter in the file list"
 
 # Escape leaves the dialog open; Ctrl+Q from it ends the program.
 Focus "$main"

@@ -1,7 +1,6 @@
 // A platform layer for tests: message boxes, questions, beeps, lines for standard error and
 // started programs are recorded instead of shown; keystrokes and the clipboard (its text and its
-// HTML) are the real
-// ones.
+// HTML) are the real ones, unless a test lets the clipboard's owner fall silent.
 #pragma once
 
 #include <QList>
@@ -32,6 +31,14 @@ class RecordingPlatform : public Platform {
     Started.append({program, arguments});
     return true;
   }
+  // A program that holds the clipboard and never answers stands behind it unless it answers.
+  TextRead ClipboardText() override {
+    return ClipboardAnswers ? Platform::ClipboardText() : TextRead{false, {}};
+  }
+  HtmlRead ClipboardHtml() override {
+    return ClipboardAnswers ? Platform::ClipboardHtml() : HtmlRead{false, {}};
+  }
+  bool ClipboardOwnedElsewhere() override { return OwnedElsewhere; }
 
   QStringList Messages;
   QStringList ErrorLines;  // lines for standard error
@@ -40,6 +47,8 @@ class RecordingPlatform : public Platform {
   int Beeps = 0;
   std::vector<std::string> CommandArguments;  // bytes, as main gets them
   QList<StartedProgram> Started;
+  bool ClipboardAnswers = true;  // false: every read of the clipboard gets no answer
+  bool OwnedElsewhere = false;   // another program holds the clipboard
 };
 
 }  // namespace sorvane
