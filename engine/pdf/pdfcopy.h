@@ -1,0 +1,108 @@
+// The clean-up of text copied from a PDF, before its lines are measured and reflowed: ligature
+// characters become their letters, form feeds go, and so do page numbers and running headers and
+// footers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string_view>
+#include <unordered_map>
+
+#include "pipeline/pieces.h"
+#include "text/letters.h"
+#include "text/text.h"
+
+namespace sorvane {
+
+// The ligatures U+FB00 to U+FB06 as their letters; "" for any other character.
+std::u32string_view LigatureLetters(char32_t ch);
+
+// How much the clean-up holds. Whether a line is page furniture is known only once later lines
+// are there, so the last lines are held: a line is decided once `windowLines` lines follow it,
+// or once the lines held come to `windowChars` characters, or at the end of the text.
+struct PdfCopyLimits {
+  std::size_t windowLines = 400;                   // some six pages
+  std::size_t windowChars = std::size_t{1} << 18;  // 256 Ki characters
+  std::size_t shapes = std::size_t{1} << 16;       // lines told apart by their shape
+};
+
+// Removes, of a text fed in pieces:
+// - the form feeds, and a line that holds nothing else but blanks;
+// - page-number lines ("12", "- 12 -", "Page 12", "12 / 40", "Page 12 of 40", a Roman numeral)
+//   where at least three of them in a row, Arabic and Roman numbers counted apart, each hold a
+//   greater number than the one before;
+// - a line of at most 100 characters that occurs, apart from its digits, three or more times in
+//   a row where its last number grows from each occurrence to the next and at least two words
+//   stand beside its numbers, or where each occurrence but the first and the last stands next to
+//   a page-number line (blank lines between not counted) or right after a form feed.
+// A line goes with its break, so the lines on either side of it meet.
+class PdfCopyPass final : public TextSink {
+ public:
+  explicit PdfCopyPass(TextSink& next, PdfCopyLimits limits = {});
+  void Put(std::u32string_view piece) override;
+  void Finish() override;
+
+  // A run of lines that grow in number, as far as it reaches.
+  struct Run {
+    bool started = false;
+    std::uint64_t last = 0;    // the number of the last line of the run
+    std::size_t length = 0;    // lines in the run
+    std::size_t members[2]{};  // its first two lines
+  };
+
+ private:
+  struct HeldLine {
+    Text text;  // with its break
+    bool removed = false;
+  };
+  // What a line that may be a running header or footer is, until the next line tells whether it
+  // stands next to a page-number line.
+  struct ShapeLine {
+    std::size_t line = 0;
+    std::uint64_t shape = 0;
+    bool numbered = false;   // holds a number, and two words beside its numbers
+    std::uint64_t last = 0;  // its last number
+    bool anchored = false;   // right after a form feed, or after a page-number line
+  };
+  struct Shape {
+    Run growing;
+    // Occurrences in a row, each but the first and the last anchored.
+    std::size_t length = 0;
+    std::size_t members[2]{};
+    std::size_t previous = 0;
+    bool previousAnchored = false;
+    std::list<std::uint64_t>::iterator age;
+  };
+
+  void TakeLine();
+  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
+  void GrowRun(Run& run, std::size_t line, std::uint64_t number);
+  void Occurs(const ShapeLine& occurrence);
+  Shape& ShapeEntry(std::uint64_t shape);
+  void Mark(std::size_t line);
+  void Release(std::size_t keep);
+  void HandOnOpenLine();
+
+  TextSink& next_;
+  PieceBuffer out_;
+  const PdfCopyLimits limits_;
+  Letters letters_;
+  Text line_;                  // the line under way, ligatures replaced
+  bool lineOpen_ = false;      // a long line is handed on as it comes: it is no page furniture
+  bool formFeedNext_ = false;  // the next line comes right after a form feed
+  std::deque<HeldLine> held_;
+  std::size_t firstHeld_ = 0;  // the number of the first held line
+  std::size_t heldChars_ = 0;
+  std::size_t lines_ = 0;  // lines taken so far
+  Run arabic_;
+  Run roman_;
+  bool lastWasPageNumber_ = false;  // the last line but blank ones
+  bool pending_ = false;
+  ShapeLine pendingShape_;
+  std::unordered_map<std::uint64_t, Shape> shapes_;
+  std::list<std::uint64_t> ages_;  // the shapes, the one seen last first
+};
+
+}  // namespace sorvane

@@ -1,0 +1,26 @@
+// Letters and their case in every script, as the C library's Unicode character classes know
+// them (through a locale object of its own, so that nothing depends on the program's locale).
+#pragma once
+
+#include <locale.h>
+
+namespace sorvane {
+
+class Letters {
+ public:
+  Letters();
+  Letters(const Letters&) = delete;
+  Letters& operator=(const Letters&) = delete;
+  ~Letters();
+
+  bool IsLetter(char32_t ch) const;
+  bool IsLowerCase(char32_t ch) const;
+  bool IsUpperCase(char32_t ch) const;
+  char32_t Lower(char32_t ch) const;
+
+ private:
+  // The Unicode classes; without them (no such locale) only ASCII letters are told apart.
+  locale_t unicode_;
+};
+
+}  // namespace sorvane
