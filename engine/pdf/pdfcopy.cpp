@@ -195,7 +195,7 @@ void PdfCopyPass::Put(std::u32string_view piece) {
       }
       if (ch == Lf) {
         lineOpen_ = false;
-        lastWasPageNumber_ = false;
+        lastPageNumber_ = Text::npos;
       }
       continue;
     }
@@ -288,18 +288,18 @@ void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool a
   const PageNumber page = ReadPageNumber(trimmed, number);
   if (page != PageNumber::None) {
     if (pending_) {
-      pendingShape_.anchored = true;
+      pendingShape_.pageAfter = line;
       Occurs(pendingShape_);
       pending_ = false;
     }
     GrowRun(page == PageNumber::Arabic ? arabic_ : roman_, line, number);
-    lastWasPageNumber_ = true;
+    lastPageNumber_ = line;
     return;
   }
   if (pending_) Occurs(pendingShape_);
   pending_ = false;
-  const bool afterPageNumber = lastWasPageNumber_;
-  lastWasPageNumber_ = false;
+  const std::size_t pageBefore = lastPageNumber_;
+  lastPageNumber_ = Text::npos;
   if (content.size() > LongestFurniture) return;
   ShapeHash shape;
   bool hasNumber = false;
@@ -318,8 +318,8 @@ void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool a
     shape.Add(trimmed[k]);
     ++k;
   }
-  pendingShape_ = ShapeLine{line, shape.Value(), hasNumber && words >= 2, last,
-                            afterFormFeed || afterPageNumber};
+  pendingShape_ = ShapeLine{line,       shape.Value(), hasNumber && words >= 2, last, afterFormFeed,
+                            pageBefore, Text::npos};
   pending_ = true;
 }
 
@@ -358,7 +358,7 @@ void PdfCopyPass::Occurs(const ShapeLine& occurrence) {
   if (shape.length == 0) {
     shape.length = 1;
     shape.members[0] = occurrence.line;
-  } else if (shape.length == 1 || shape.previousAnchored) {
+  } else if (shape.length == 1 || Anchored(shape.previous)) {
     // (the occurrence before is now one between the first and this one)
     ++shape.length;
     if (shape.length == 2) shape.members[1] = occurrence.line;
@@ -370,11 +370,27 @@ void PdfCopyPass::Occurs(const ShapeLine& occurrence) {
   } else {
     // The occurrence before is not anchored: a new run begins with it.
     shape.length = 2;
-    shape.members[0] = shape.previous;
+    shape.members[0] = shape.previous.line;
     shape.members[1] = occurrence.line;
   }
-  shape.previous = occurrence.line;
-  shape.previousAnchored = occurrence.anchored;
+  shape.previous = occurrence;
+}
+
+bool PdfCopyPass::IsPageFurniture(std::size_t line) const {
+  if (line == Text::npos) return false;
+  if (line >= firstHeld_ && line - firstHeld_ < held_.size() && held_[line - firstHeld_].removed) {
+    return true;
+  }
+  // (a run of two may still come to three)
+  for (const Run* run : {&arabic_, &roman_}) {
+    if (run->length == 2 && (run->members[0] == line || run->members[1] == line)) return true;
+  }
+  return false;
+}
+
+bool PdfCopyPass::Anchored(const ShapeLine& occurrence) const {
+  return occurrence.afterFormFeed || IsPageFurniture(occurrence.pageBefore) ||
+         IsPageFurniture(occurrence.pageAfter);
 }
 
 void PdfCopyPass::Mark(std::size_t line) {

@@ -64,15 +64,18 @@ class PdfCopyPass final : public TextSink {
     std::uint64_t shape = 0;
     bool numbered = false;   // holds a number, and two words beside its numbers
     std::uint64_t last = 0;  // its last number
-    bool anchored = false;   // right after a form feed, or after a page-number line
+    bool afterFormFeed = false;
+    // The page-number lines right before and after it (blank lines between not counted), or
+    // npos.
+    std::size_t pageBefore = Text::npos;
+    std::size_t pageAfter = Text::npos;
   };
   struct Shape {
     Run growing;
     // Occurrences in a row, each but the first and the last anchored.
     std::size_t length = 0;
     std::size_t members[2]{};
-    std::size_t previous = 0;
-    bool previousAnchored = false;
+    ShapeLine previous;
     std::list<std::uint64_t>::iterator age;
   };
 
@@ -82,6 +85,10 @@ class PdfCopyPass final : public TextSink {
   void Occurs(const ShapeLine& occurrence);
   Shape& ShapeEntry(std::uint64_t shape);
   void Mark(std::size_t line);
+  // Whether `line` is a page-number line that goes, or one of a run of two so far.
+  bool IsPageFurniture(std::size_t line) const;
+  // Whether an occurrence of a shape stands right after a form feed or next to page furniture.
+  bool Anchored(const ShapeLine& occurrence) const;
   void Release(std::size_t keep);
   void HandOnOpenLine();
 
@@ -98,7 +105,7 @@ class PdfCopyPass final : public TextSink {
   std::size_t lines_ = 0;  // lines taken so far
   Run arabic_;
   Run roman_;
-  bool lastWasPageNumber_ = false;  // the last line but blank ones
+  std::size_t lastPageNumber_ = Text::npos;  // the last line but blank ones, if a page number
   bool pending_ = false;
   ShapeLine pendingShape_;
   std::unordered_map<std::uint64_t, Shape> shapes_;

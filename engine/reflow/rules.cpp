@@ -149,7 +149,8 @@ Outcome HyphenatedLineEnd(ReflowRun& run) {
       run.result.Held() < run.TrailBlanks + 2) {
     return Outcome::NoDecision;
   }
-  const std::size_t firstAt = run.LeadBlanks + run.PrestringWidth + 1;
+  std::size_t firstAt = run.LeadBlanks + run.PrestringWidth + 1;
+  while (CharAt(run, firstAt) == Blank) ++firstAt;
   const char32_t first = CharAt(run, firstAt);
   const char32_t hyphen = run.result.FromEnd(run.TrailBlanks);
   if (hyphen == U'\u00AD') {
