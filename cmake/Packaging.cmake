@@ -78,8 +78,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Liberation fonts stand in for the window's fonts: they have the widths the layout was made
 # for (in DejaVu Sans the greeting does not fit its label). DejaVu is the desktop's default font
-# beside them, so that nothing is shown in a fixed-pitch font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+# beside them, so that nothing is shown in a fixed-pitch font. Hunspell and its English
+# dictionary are read when a PDF copy is cleaned up (the dictionary is data, not linked).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, fonts-liberation, libhunspell-1.7-0, hunspell-en-us")
 # The program is stripped of its symbols and debugging sections; its build-id note stays.
 set(CPACK_STRIP_FILES ON)
 include(CPack)
