@@ -1,8 +1,10 @@
 // The clean-up of text copied from a PDF.
 #include "pdf/pdfcopy.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "text/ascii.h"
@@ -18,17 +20,7 @@ constexpr char32_t NumberMark = 0x110000;
 // A number too long to be a page's: counted as this.
 constexpr std::uint64_t LargestNumber = 999999999999;
 
-// Hashes a line's shape: FNV-1a over its characters.
-class ShapeHash {
- public:
-  void Add(char32_t ch) { value_ = (value_ ^ static_cast<std::uint64_t>(ch)) * 0x100000001b3; }
-  std::uint64_t Value() const { return value_; }
-
- private:
-  std::uint64_t value_ = 0xcbf29ce484222325;
-};
-
-bool IsDigit(char32_t ch) {
+constexpr bool IsDigit(char32_t ch) {
   return ch >= U'0' && ch <= U'9';
 }
 
@@ -156,6 +148,28 @@ PageNumber ReadPageNumber(std::u32string_view line, std::uint64_t& value) {
   return line.empty() ? kind : PageNumber::None;
 }
 
+constexpr bool IsLigature(char32_t ch) {
+  return ch - U'\uFB00' <= U'\uFB06' - U'\uFB00';
+}
+
+// Appends `text` to `to`, each ligature as its letters.
+void AppendWithLetters(Text& to, std::u32string_view text) {
+  // (a loop the compiler can widen: ligatures are rare)
+  bool any = false;
+  for (const char32_t ch : text) any |= IsLigature(ch);
+  if (!any) {
+    to.append(text);
+    return;
+  }
+  for (const char32_t ch : text) {
+    if (IsLigature(ch)) {
+      to.append(LigatureLetters(ch));
+    } else {
+      to.push_back(ch);
+    }
+  }
+}
+
 }  // namespace
 
 std::u32string_view LigatureLetters(char32_t ch) {
@@ -180,37 +194,46 @@ std::u32string_view LigatureLetters(char32_t ch) {
 }
 
 PdfCopyPass::PdfCopyPass(TextSink& next, PdfCopyLimits limits)
-    : next_(next), out_(next, HandOnLength), limits_(limits) {}
+    : next_(next), out_(next, HandOnLength), limits_(limits), shapes_(limits.shapes) {}
 
 void PdfCopyPass::Put(std::u32string_view piece) {
-  for (const char32_t ch : piece) {
-    const std::u32string_view letters = LigatureLetters(ch);
+  while (!piece.empty()) {
+    // A line at a time, up to its LF or the end of the piece.
+    const std::size_t lf = FindCharacter(piece, Lf, 0);
+    const std::size_t length = lf == Text::npos ? piece.size() : lf + 1;
+    const std::u32string_view segment = piece.substr(0, length);
+    piece.remove_prefix(length);
     if (lineOpen_) {
-      if (ch == FormFeed) {
-        formFeedNext_ = true;
-      } else if (letters.empty()) {
-        out_.push_back(ch);
-      } else {
-        out_.append(letters);
-      }
-      if (ch == Lf) {
-        lineOpen_ = false;
-        lastPageNumber_ = Text::npos;
-      }
+      GoOnWithOpenLine(segment);
       continue;
     }
-    if (letters.empty()) {
-      line_.push_back(ch);
-    } else {
-      line_.append(letters);
-    }
-    if (ch == Lf) {
+    AppendWithLetters(line_, segment);
+    if (lf != Text::npos) {
       TakeLine();
     } else if (line_.size() > limits_.windowChars) {
       HandOnOpenLine();
     }
   }
   out_.HandOnWhenFull();
+}
+
+void PdfCopyPass::GoOnWithOpenLine(std::u32string_view segment) {
+  for (const char32_t ch : segment) {
+    if (ch == FormFeed) {
+      formFeedNext_ = true;
+      continue;
+    }
+    const std::u32string_view letters = LigatureLetters(ch);
+    if (letters.empty()) {
+      out_.push_back(ch);
+    } else {
+      out_.append(letters);
+    }
+  }
+  if (!segment.empty() && segment.back() == Lf) {
+    lineOpen_ = false;
+    lastPageNumber_ = Text::npos;
+  }
 }
 
 void PdfCopyPass::Finish() {
@@ -275,7 +298,7 @@ void PdfCopyPass::TakeLine() {
   }
   const std::size_t line = lines_++;
   heldChars_ += line_.size();
-  held_.push_back(HeldLine{line_, false});
+  held_.push_back(line_);
   Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed);
   line_.clear();
   Release(limits_.windowLines);
@@ -301,25 +324,38 @@ void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool a
   const std::size_t pageBefore = lastPageNumber_;
   lastPageNumber_ = Text::npos;
   if (content.size() > LongestFurniture) return;
-  ShapeHash shape;
+  // The shape: the line but its numbers, each of which stands as one mark. (Only a line with a
+  // number needs its words counted.)
   bool hasNumber = false;
   std::size_t words = 0;
   std::uint64_t last = 0;
-  for (std::size_t k = 0; k < trimmed.size();) {
-    if (IsDigit(trimmed[k])) {
-      std::u32string_view rest = trimmed.substr(k);
-      ReadDigits(rest, last);
-      k = trimmed.size() - rest.size();
-      hasNumber = true;
-      shape.Add(NumberMark);
-      continue;
+  std::u32string_view shapeText = trimmed;
+  bool digits = false;
+  for (const char32_t ch : trimmed) digits |= IsDigit(ch);
+  if (digits) {
+    hasNumber = true;
+    shape_.clear();
+    bool inWord = false;
+    for (std::size_t k = 0; k < trimmed.size();) {
+      if (IsDigit(trimmed[k])) {
+        std::u32string_view rest = trimmed.substr(k);
+        ReadDigits(rest, last);
+        k = trimmed.size() - rest.size();
+        shape_.push_back(NumberMark);
+        inWord = false;
+        continue;
+      }
+      const bool letter = letters_.IsLetter(trimmed[k]);
+      if (letter && !inWord) ++words;
+      inWord = letter;
+      shape_.push_back(trimmed[k]);
+      ++k;
     }
-    if (letters_.IsLetter(trimmed[k]) && (k == 0 || !letters_.IsLetter(trimmed[k - 1]))) ++words;
-    shape.Add(trimmed[k]);
-    ++k;
+    shapeText = shape_;
   }
-  pendingShape_ = ShapeLine{line,       shape.Value(), hasNumber && words >= 2, last, afterFormFeed,
-                            pageBefore, Text::npos};
+  const std::uint64_t shape = std::hash<std::u32string_view>()(shapeText);
+  pendingShape_ =
+      ShapeLine{line, shape, hasNumber && words >= 2, last, afterFormFeed, pageBefore, Text::npos};
   pending_ = true;
 }
 
@@ -335,25 +371,8 @@ void PdfCopyPass::GrowRun(Run& run, std::size_t line, std::uint64_t number) {
   if (run.length >= 3) Mark(line);
 }
 
-PdfCopyPass::Shape& PdfCopyPass::ShapeEntry(std::uint64_t shape) {
-  const auto found = shapes_.find(shape);
-  if (found != shapes_.end()) {
-    ages_.splice(ages_.begin(), ages_, found->second.age);
-    return found->second;
-  }
-  if (shapes_.size() >= limits_.shapes) {
-    // The shape seen least recently makes room, and counts from nothing when it comes again.
-    shapes_.erase(ages_.back());
-    ages_.pop_back();
-  }
-  ages_.push_front(shape);
-  Shape& entry = shapes_[shape];
-  entry.age = ages_.begin();
-  return entry;
-}
-
 void PdfCopyPass::Occurs(const ShapeLine& occurrence) {
-  Shape& shape = ShapeEntry(occurrence.shape);
+  Shape& shape = shapes_.Find(occurrence.shape);
   if (occurrence.numbered) GrowRun(shape.growing, occurrence.line, occurrence.last);
   if (shape.length == 0) {
     shape.length = 1;

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <list>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "pdf/recenttable.h"
 #include "pipeline/pieces.h"
 #include "text/letters.h"
 #include "text/text.h"
@@ -25,7 +25,7 @@ std::u32string_view LigatureLetters(char32_t ch);
 struct PdfCopyLimits {
   std::size_t windowLines = 400;                   // some six pages
   std::size_t windowChars = std::size_t{1} << 18;  // 256 Ki characters
-  std::size_t shapes = std::size_t{1} << 16;       // lines told apart by their shape
+  std::size_t shapes = std::size_t{1} << 12;       // lines told apart by their shape
 };
 
 // Removes, of a text fed in pieces:
@@ -57,6 +57,37 @@ class PdfCopyPass final : public TextSink {
     Text text;  // with its break
     bool removed = false;
   };
+  // The lines held, oldest first; a line that leaves lends its room to one that comes.
+  class HeldLines {
+   public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    HeldLine& operator[](std::size_t k) { return ring_[(start_ + k) % ring_.size()]; }
+    const HeldLine& operator[](std::size_t k) const { return ring_[(start_ + k) % ring_.size()]; }
+    HeldLine& front() { return (*this)[0]; }
+    HeldLine& back() { return (*this)[size_ - 1]; }
+    void push_back(std::u32string_view text) {
+      if (size_ == ring_.size()) {
+        // (grows the ring, its lines in order from its start)
+        std::vector<HeldLine> larger(ring_.size() < 8 ? 8 : 2 * ring_.size());
+        for (std::size_t k = 0; k < size_; ++k) larger[k] = std::move((*this)[k]);
+        ring_.swap(larger);
+        start_ = 0;
+      }
+      HeldLine& line = (*this)[size_++];
+      line.text.assign(text);
+      line.removed = false;
+    }
+    void pop_front() {
+      start_ = (start_ + 1) % ring_.size();
+      --size_;
+    }
+
+   private:
+    std::vector<HeldLine> ring_;
+    std::size_t start_ = 0;
+    std::size_t size_ = 0;
+  };
   // What a line that may be a running header or footer is, until the next line tells whether it
   // stands next to a page-number line.
   struct ShapeLine {
@@ -76,14 +107,12 @@ class PdfCopyPass final : public TextSink {
     std::size_t length = 0;
     std::size_t members[2]{};
     ShapeLine previous;
-    std::list<std::uint64_t>::iterator age;
   };
 
   void TakeLine();
   void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
   void GrowRun(Run& run, std::size_t line, std::uint64_t number);
   void Occurs(const ShapeLine& occurrence);
-  Shape& ShapeEntry(std::uint64_t shape);
   void Mark(std::size_t line);
   // Whether `line` is a page-number line that goes, or one of a run of two so far.
   bool IsPageFurniture(std::size_t line) const;
@@ -91,15 +120,17 @@ class PdfCopyPass final : public TextSink {
   bool Anchored(const ShapeLine& occurrence) const;
   void Release(std::size_t keep);
   void HandOnOpenLine();
+  void GoOnWithOpenLine(std::u32string_view segment);
 
   TextSink& next_;
   PieceBuffer out_;
   const PdfCopyLimits limits_;
   Letters letters_;
   Text line_;                  // the line under way, ligatures replaced
+  Text shape_;                 // a line's shape, each of its numbers one mark
   bool lineOpen_ = false;      // a long line is handed on as it comes: it is no page furniture
   bool formFeedNext_ = false;  // the next line comes right after a form feed
-  std::deque<HeldLine> held_;
+  HeldLines held_;
   std::size_t firstHeld_ = 0;  // the number of the first held line
   std::size_t heldChars_ = 0;
   std::size_t lines_ = 0;  // lines taken so far
@@ -108,8 +139,9 @@ class PdfCopyPass final : public TextSink {
   std::size_t lastPageNumber_ = Text::npos;  // the last line but blank ones, if a page number
   bool pending_ = false;
   ShapeLine pendingShape_;
-  std::unordered_map<std::uint64_t, Shape> shapes_;
-  std::list<std::uint64_t> ages_;  // the shapes, the one seen last first
+  // The shapes seen; the one seen least recently makes room, and counts from nothing when it comes
+  // again.
+  RecentTable<Shape> shapes_;
 };
 
 }  // namespace sorvane

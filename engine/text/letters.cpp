@@ -28,11 +28,9 @@ Letters::~Letters() {
   if (unicode_ != static_cast<locale_t>(nullptr)) freelocale(unicode_);
 }
 
-bool Letters::IsLetter(char32_t ch) const {
-  if (ch < 128 || unicode_ == static_cast<locale_t>(nullptr)) {
-    return IsAsciiLower(ch) || IsAsciiUpper(ch);
-  }
-  return ch <= 0x10FFFF && iswalpha_l(Wide(ch), unicode_) != 0;
+bool Letters::IsLetterBeyondAscii(char32_t ch) const {
+  return unicode_ != static_cast<locale_t>(nullptr) && ch <= 0x10FFFF &&
+         iswalpha_l(Wide(ch), unicode_) != 0;
 }
 
 bool Letters::IsLowerCase(char32_t ch) const {
@@ -45,9 +43,8 @@ bool Letters::IsUpperCase(char32_t ch) const {
   return ch <= 0x10FFFF && iswupper_l(Wide(ch), unicode_) != 0;
 }
 
-char32_t Letters::Lower(char32_t ch) const {
-  if (ch < 128 || unicode_ == static_cast<locale_t>(nullptr)) return AsciiLower(ch);
-  if (ch > 0x10FFFF) return ch;
+char32_t Letters::LowerBeyondAscii(char32_t ch) const {
+  if (unicode_ == static_cast<locale_t>(nullptr) || ch > 0x10FFFF) return ch;
   return static_cast<char32_t>(towlower_l(Wide(ch), unicode_));
 }
 

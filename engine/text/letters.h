@@ -13,12 +13,21 @@ class Letters {
   Letters& operator=(const Letters&) = delete;
   ~Letters();
 
-  bool IsLetter(char32_t ch) const;
+  bool IsLetter(char32_t ch) const {
+    if (ch < 128) return (ch | 0x20) - U'a' < 26;
+    return IsLetterBeyondAscii(ch);
+  }
   bool IsLowerCase(char32_t ch) const;
   bool IsUpperCase(char32_t ch) const;
-  char32_t Lower(char32_t ch) const;
+  char32_t Lower(char32_t ch) const {
+    if (ch < 128) return ch - U'A' < 26 ? ch + 0x20 : ch;
+    return LowerBeyondAscii(ch);
+  }
 
  private:
+  bool IsLetterBeyondAscii(char32_t ch) const;
+  char32_t LowerBeyondAscii(char32_t ch) const;
+
   // The Unicode classes; without them (no such locale) only ASCII letters are told apart.
   locale_t unicode_;
 };
