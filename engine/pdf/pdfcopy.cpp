@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/ascii.h"
+#include "text/charshash.h"
 
 namespace sorvane {
 namespace {
@@ -353,7 +354,7 @@ void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool a
     }
     shapeText = shape_;
   }
-  const std::uint64_t shape = std::hash<std::u32string_view>()(shapeText);
+  const std::uint64_t shape = CharsHash(shapeText);
   pendingShape_ =
       ShapeLine{line, shape, hasNumber && words >= 2, last, afterFormFeed, pageBefore, Text::npos};
   pending_ = true;

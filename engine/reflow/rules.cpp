@@ -121,11 +121,11 @@ Text WordFrom(const ReflowRun& run, std::size_t position) {
 // Whether the words of the text hold `first`, a hyphen if `hyphen` says so, and `second`.
 bool TextHolds(const ReflowRun& run, const Text& first, bool hyphen, const Text& second) {
   if (run.words == nullptr) return false;
-  WordTable::Hash hash;
-  for (const char32_t ch : first) hash.Add(run.letters.Lower(ch));
-  if (hyphen) hash.Add(U'-');
-  for (const char32_t ch : second) hash.Add(run.letters.Lower(ch));
-  return run.words->Holds(hash);
+  Text word;
+  for (const char32_t ch : first) word.push_back(run.letters.Lower(ch));
+  if (hyphen) word.push_back(U'-');
+  for (const char32_t ch : second) word.push_back(run.letters.Lower(ch));
+  return run.words->Holds(WordTable::HashOf(word));
 }
 
 // Whether the hyphen between the halves of a word split at a line end goes: it does where the

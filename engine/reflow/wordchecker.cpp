@@ -4,7 +4,9 @@
 #include <hunspell.hxx>
 
 #include <sys/stat.h>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,6 +87,15 @@ bool HunspellDictionaries::AnyLoaded() {
 
 bool HunspellDictionaries::Knows(std::u32string_view word) {
   if (!AnyLoaded() || word.empty()) return false;
+  constexpr std::size_t Answers = 4096;
+  if (answers_.empty()) answers_.resize(Answers);
+  const std::uint64_t hash = std::hash<std::u32string_view>()(word) | 1;
+  Answer& answer = answers_[hash % Answers];
+  if (answer.hash != hash) answer = Answer{hash, LooksUp(word)};
+  return answer.known;
+}
+
+bool HunspellDictionaries::LooksUp(std::u32string_view word) {
   const std::string utf8 = EncodeUtf8(Text(word));
   for (const std::unique_ptr<Dictionary>& dictionary : dictionaries_) {
     if (dictionary->utf8) {

@@ -2,6 +2,7 @@
 // word, behind a small interface so that tests can give their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,16 @@ class HunspellDictionaries final : public WordChecker {
   struct Dictionary;
   void Load();
 
+  bool LooksUp(std::u32string_view word);
+
   bool tried_ = false;
   std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+  // The answers of late, by the word's hash: a text splits the same words again and again.
+  struct Answer {
+    std::uint64_t hash = 0;
+    bool known = false;
+  };
+  std::vector<Answer> answers_;
 };
 
 // The checker a Store starts with: the installed dictionaries, loaded when first needed.

@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t FirstSlots = 4096;
 
 // A hash as held: 0 marks an empty slot.
-std::uint64_t Held(WordTable::Hash word) {
-  return word.Value() == 0 ? 1 : word.Value();
+std::uint64_t Held(std::uint64_t hash) {
+  return hash == 0 ? 1 : hash;
 }
 
 std::size_t SlotOf(std::uint64_t held, std::size_t slots) {
@@ -33,7 +33,7 @@ void WordTable::Grow() {
   }
 }
 
-void WordTable::Add(Hash word) {
+void WordTable::Add(std::uint64_t word) {
   if (Full()) return;
   if (2 * (count_ + 1) > slots_.size()) Grow();
   const std::uint64_t held = Held(word);
@@ -46,7 +46,7 @@ void WordTable::Add(Hash word) {
   ++count_;
 }
 
-bool WordTable::Holds(Hash word) const {
+bool WordTable::Holds(std::uint64_t word) const {
   if (slots_.empty()) return false;
   const std::uint64_t held = Held(word);
   for (std::size_t slot = SlotOf(held, slots_.size()); slots_[slot] != 0;
@@ -57,29 +57,40 @@ bool WordTable::Holds(Hash word) const {
 }
 
 void WordCollector::EndWord() {
-  words_.Add(word_);
-  if (inCompound_) words_.Add(compound_);
-  beforeHyphen_ = word_;
   inWord_ = false;
-  inCompound_ = false;
+  if (tooLong_) {
+    tooLong_ = false;
+    compound_ = false;
+    before_.clear();
+    return;
+  }
+  words_.Add(WordTable::HashOf(word_));
+  if (compound_ && before_.size() + 1 + word_.size() <= WordTable::LongestWord) {
+    joined_.assign(before_);
+    joined_.push_back(U'-');
+    joined_.append(word_);
+    words_.Add(WordTable::HashOf(joined_));
+  }
+  compound_ = false;
+  before_.swap(word_);
 }
 
 void WordCollector::Put(std::u32string_view piece) {
-  for (const char32_t ch : piece) {
+  for (std::size_t k = 0; k < piece.size(); ++k) {
+    const char32_t ch = piece[k];
+    if (!inWord_ && !hyphenAfterWord_ && ch < 128 && !letters_.IsLetter(ch)) continue;
     if (letters_.IsLetter(ch)) {
-      const char32_t lower = letters_.Lower(ch);
       if (!inWord_) {
         inWord_ = true;
-        word_ = WordTable::Hash();
-        inCompound_ = hyphenAfterWord_;
-        if (inCompound_) {
-          compound_ = beforeHyphen_;
-          compound_.Add(U'-');
-        }
+        word_.clear();
+        compound_ = hyphenAfterWord_;
         hyphenAfterWord_ = false;
       }
-      word_.Add(lower);
-      if (inCompound_) compound_.Add(lower);
+      if (word_.size() < WordTable::LongestWord) {
+        word_.push_back(letters_.Lower(ch));
+      } else {
+        tooLong_ = true;
+      }
       continue;
     }
     const bool endsWord = inWord_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pipeline/pieces.h"
+#include "text/charshash.h"
 #include "text/letters.h"
 
 namespace sorvane {
@@ -24,21 +25,14 @@ class WordTable {
  public:
   static constexpr std::size_t MaxWords = std::size_t{1} << 20;
 
-  // A hash of words under way: letters (lower-cased) and hyphens fed one at a time.
-  class Hash {
-   public:
-    void Add(char32_t ch) {
-      value_ = (value_ ^ static_cast<std::uint64_t>(IsHyphen(ch) ? U'-' : ch)) * Prime;
-    }
-    std::uint64_t Value() const { return value_; }
+  // The longest word held: two halves of a split word as the reflow looks them up, and a hyphen.
+  static constexpr std::size_t LongestWord = 129;
 
-   private:
-    static constexpr std::uint64_t Prime = 0x100000001b3;
-    std::uint64_t value_ = 0xcbf29ce484222325;
-  };
+  // The hash of a word, in small letters, its hyphen "-".
+  static std::uint64_t HashOf(std::u32string_view word) { return CharsHash(word); }
 
-  void Add(Hash word);
-  bool Holds(Hash word) const;
+  void Add(std::uint64_t hash);
+  bool Holds(std::uint64_t hash) const;
   bool Full() const { return count_ >= MaxWords; }
 
  private:
@@ -61,13 +55,13 @@ class WordCollector final : public TextSink {
   Letters letters_;
   WordTable words_;
   bool inWord_ = false;
-  WordTable::Hash word_;
-  // The word before and one hyphen after it, with the word under way: a compound.
-  bool inCompound_ = false;
-  WordTable::Hash compound_;
-  // A word has just ended and one hyphen followed it: the next letter begins a compound.
+  Text word_;  // the word under way, in small letters; cleared where it grows too long
+  bool tooLong_ = false;
+  // The word before, and whether one hyphen followed it: the next word makes a compound with it.
+  Text before_;
   bool hyphenAfterWord_ = false;
-  WordTable::Hash beforeHyphen_;
+  bool compound_ = false;
+  Text joined_;
 };
 
 }  // namespace sorvane
