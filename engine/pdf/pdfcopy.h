@@ -25,7 +25,9 @@ std::u32string_view LigatureLetters(char32_t ch);
 struct PdfCopyLimits {
   std::size_t windowLines = 400;                   // some six pages
   std::size_t windowChars = std::size_t{1} << 18;  // 256 Ki characters
-  std::size_t shapes = std::size_t{1} << 12;       // lines told apart by their shape
+  // Lines told apart by their shape: the table stays small enough to be read fast, and still
+  // holds the shapes of far more pages than the window.
+  std::size_t shapes = std::size_t{1} << 12;
 };
 
 // Removes, of a text fed in pieces:
