@@ -195,7 +195,7 @@ std::u32string_view LigatureLetters(char32_t ch) {
 }
 
 PdfCopyPass::PdfCopyPass(TextSink& next, PdfCopyLimits limits)
-    : next_(next), out_(next, HandOnLength), limits_(limits), shapes_(limits.shapes) {}
+    : out_(next, HandOnLength), limits_(limits), shapes_(limits.shapes) {}
 
 void PdfCopyPass::Put(std::u32string_view piece) {
   while (!piece.empty()) {

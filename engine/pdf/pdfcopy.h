@@ -124,7 +124,6 @@ class PdfCopyPass final : public TextSink {
   void HandOnOpenLine();
   void GoOnWithOpenLine(std::u32string_view segment);
 
-  TextSink& next_;
   PieceBuffer out_;
   const PdfCopyLimits limits_;
   Letters letters_;

@@ -72,7 +72,9 @@ void HunspellDictionaries::Load() {
   const std::vector<std::string> directories = DictionaryDirectories();
   for (const std::string& language : languages) {
     for (const std::string& directory : directories) {
-      const std::string base = directory + "/" + language;
+      std::string base = directory;
+      base += '/';
+      base += language;
       if (!IsFile(base + ".aff") || !IsFile(base + ".dic")) continue;
       dictionaries_.push_back(std::make_unique<Dictionary>(base + ".aff", base + ".dic"));
       break;

@@ -76,8 +76,7 @@ void WordCollector::EndWord() {
 }
 
 void WordCollector::Put(std::u32string_view piece) {
-  for (std::size_t k = 0; k < piece.size(); ++k) {
-    const char32_t ch = piece[k];
+  for (const char32_t ch : piece) {
     if (!inWord_ && !hyphenAfterWord_ && ch < 128 && !letters_.IsLetter(ch)) continue;
     if (letters_.IsLetter(ch)) {
       if (!inWord_) {
