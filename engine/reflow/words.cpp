@@ -65,7 +65,8 @@ void WordCollector::EndWord() {
     return;
   }
   words_.Add(WordTable::HashOf(word_));
-  if (compound_ && before_.size() + 1 + word_.size() <= WordTable::LongestWord) {
+  if (compound_ && !before_.empty() &&
+      before_.size() + 1 + word_.size() <= WordTable::LongestWord) {
     joined_.assign(before_);
     joined_.push_back(U'-');
     joined_.append(word_);

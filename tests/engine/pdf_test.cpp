@@ -14,6 +14,7 @@
 #include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 #include "program/driver.h"
+#include "reflow/reflow.h"
 #include "reflow/wordchecker.h"
 #include "testfiles.h"
 #include "testpieces.h"
@@ -85,6 +86,26 @@ TEST_P(PdfCase, InPieces) {
   const testing::ChainFactory chain = [surveyed](TextSink& out) {
     return std::unique_ptr<TextSink>(
         new PassChain(ConversionChain(surveyed->store, surveyed->plan, out)));
+  };
+  EXPECT_TRUE(testing::GivesWhereverCut(chain, TestCase().Input, TestCase().Expected));
+}
+
+// The same with the reflow holding what it holds compactly and writing lines as they come from
+// the least length on.
+TEST_P(PdfCase, HeldCompactlyInPieces) {
+  const auto surveyed =
+      std::make_shared<SurveyedChain>(TestCase().Input, testing::StoreFor(TestCase()));
+  const testing::ChainFactory chain = [surveyed](TextSink& out) {
+    std::vector<PassChain::Stage> stages;
+    if (surveyed->store.CleansPdfCopy()) {
+      stages.emplace_back([](TextSink& next) { return std::make_unique<PdfCopyPass>(next); });
+    }
+    stages.emplace_back([surveyed](TextSink& next) {
+      return std::make_unique<ReflowPass>(surveyed->store, surveyed->plan.longestLine, next,
+                                          ReflowLimits{.longLine = 1, .longRun = 1, .manyChars = 1},
+                                          surveyed->plan.words);
+    });
+    return std::unique_ptr<TextSink>(new PassChain(stages, out));
   };
   EXPECT_TRUE(testing::GivesWhereverCut(chain, TestCase().Input, TestCase().Expected));
 }
