@@ -86,7 +86,11 @@ Text RomanNumeral(std::uint64_t value) {
 bool ReadRoman(std::u32string_view& text, std::uint64_t& value) {
   std::size_t count = 0;
   while (count < text.size() && RomanDigit(text[count]) > 0) ++count;
-  if (count == 0) return false;
+  // (a word that merely begins with such letters is none)
+  if (count == 0 || (count < text.size() && text[count] != Blank && text[count] != Tab &&
+                     text[count] != U'-' && text[count] != U'\u2013' && text[count] != U'/')) {
+    return false;
+  }
   const std::u32string_view numeral = text.substr(0, count);
   bool small = true;
   bool capital = true;
