@@ -68,7 +68,8 @@ class PdfCopyPass final : public TextSink {
     const HeldLine& operator[](std::size_t k) const { return ring_[(start_ + k) % ring_.size()]; }
     HeldLine& front() { return (*this)[0]; }
     HeldLine& back() { return (*this)[size_ - 1]; }
-    void push_back(std::u32string_view text) {
+    // Takes `text`, which is left with the room of a line let go before.
+    void push_back(Text& text) {
       if (size_ == ring_.size()) {
         // (grows the ring, its lines in order from its start)
         std::vector<HeldLine> larger(ring_.size() < 8 ? 8 : 2 * ring_.size());
@@ -77,7 +78,7 @@ class PdfCopyPass final : public TextSink {
         start_ = 0;
       }
       HeldLine& line = (*this)[size_++];
-      line.text.assign(text);
+      line.text.swap(text);
       line.removed = false;
     }
     void pop_front() {
