@@ -48,6 +48,40 @@ make_mail() {
   }'
 }
 
+# Text copied from a PDF: pages of 48 lines wrapped at 72 columns, words split at line ends with
+# a hyphen, bullets, and on each page a running footer, a page number and, behind a form feed, a
+# running header.
+make_pdf_copy() {
+  awk -v limit="$1" 'BEGIN {
+    srand(11)
+    split("the of and to in is that for it as was with be by on not he this are or his " \
+          "from at which but have an they you were her she there been one all we their " \
+          "information committee program report between handling verified office spring", w, " ")
+    n = length(w); size = 0; page = 1; lines = 0
+    while (size < limit) {
+      words = 40 + int(rand() * 60); line = ""
+      for (i = 0; i < words; i++) {
+        word = w[1 + int(rand() * n)]
+        if (i == 0) word = toupper(substr(word, 1, 1)) substr(word, 2)
+        if (length(line) + length(word) + 1 > 72) {
+          if (length(word) > 6 && rand() < 0.3) {
+            cut = int(length(word) / 2)
+            line = line " " substr(word, 1, cut) "-"; word = substr(word, cut + 1)
+          }
+          print line; size += length(line) + 1; line = ""
+          if (++lines >= 48) {
+            printf "\nAnnual Report 2026   page %d\n%d\n\fChapter 3. Data Handling %d\n", page, page, page + 1
+            size += 60; page++; lines = 0
+          }
+        }
+        line = line == "" ? word : line " " word
+      }
+      print line "."; print ""; size += length(line) + 3; lines += 2
+      if (rand() < 0.2) for (b = 0; b < 3; b++) { print "\342\200\242 item " w[1 + int(rand() * n)]; size += 12 }
+    }
+  }'
+}
+
 # The body of an HTML page: headings, paragraphs with inline tags, lists, tables and references.
 make_page_body() {
   awk -v limit="$1" 'BEGIN {
@@ -79,6 +113,8 @@ head -c $((10 * MB)) "$work/mail10.txt" >"$work/mail10.cut" && mv "$work/mail10.
 head -c "$MB" "$work/mail10.txt" >"$work/mail1.txt"
 head -c 32700 "$work/mail10.txt" >"$work/mail32k.txt"
 repeat_to "$work/mail10.txt" $((100 * MB)) "$work/mail100.txt"
+
+make_pdf_copy $((10 * MB)) >"$work/pdf10.txt"
 
 make_page_body "$MB" >"$work/page-unit.body"
 for size in 1 10 100; do
@@ -132,6 +168,9 @@ devnull = open(os.devnull, "wb")
 # The commands as argument lists around the input's name (None: the input is on standard input).
 def sorvane_txt(path):
     return [binary, "--convert"] + ([path] if path else [])
+
+def sorvane_pdf(path):  # a PDF copy cleaned up
+    return [binary, "--convert"] + ([path] if path else []) + ["/F"]
 
 def sorvane_html(path):  # the option letters follow the file name
     return [binary, "--convert"] + ([path] if path else []) + ["/h"]
@@ -194,6 +233,7 @@ def pair(label, ours, theirs, peer, path, runs):
 print("Time (best of runs; ratio = peer's time / sorvane's time, above 1: sorvane is faster)")
 pair("TXT 32 KB", sorvane_txt, fmt, "fmt", f"{work}/mail32k.txt", 41)
 pair("TXT 10 MB", sorvane_txt, fmt, "fmt", f"{work}/mail10.txt", 9)
+pair("PDF 10 MB", sorvane_pdf, fmt, "fmt", f"{work}/pdf10.txt", 9)
 pair("HTML 1 MB", sorvane_html, w3m, "w3m", f"{work}/page1.htm", 9)
 pair("HTML 10 MB", sorvane_html, w3m, "w3m", f"{work}/page10.htm", 3)
 pair("Layout 1 MB", sorvane_layout, w3m, "w3m", f"{work}/page1.htm", 9)

@@ -137,9 +137,9 @@ This package holds the command sorvane --convert, which converts a file or
 standard input and writes UTF-8 text to standard output, with its data files
 and manual page. It needs no window system; the package sorvane adds the
 window.")
-# The libraries the binary links come from shlibdeps. The spelling checker's library and
-# dictionary, once the batch checks words, are added to this list.
-set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "")
+# The libraries the binary links come from shlibdeps. Hunspell and its English dictionary are
+# read when a PDF copy is cleaned up (the dictionary is data, not linked).
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libhunspell-1.7-0, hunspell-en-us")
 # The program was in the package sorvane before the two were split.
 set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "sorvane (<< 1.1.0)")
 set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "sorvane (<< 1.1.0)")

@@ -374,6 +374,13 @@ void ShowFile::ConHex_Click() {
   ConvertAgainByMode();
 }
 
+void ShowFile::PdfCopy_Click() {
+  const bool on = !PdfCopy->isChecked();
+  store_.PdfOption = on ? "F" : "";
+  PdfCopy->setChecked(on);
+  ConvertAgainPlain();
+}
+
 void ShowFile::ShowTags_Click() {
   const bool on = !ShowTags->isChecked();
   store_.ShowTagsOption = on ? "y" : "n";
@@ -393,7 +400,7 @@ void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem ind
   const QString open = html ? QStringLiteral("Open .HTM file") : QStringLiteral("Open .TXT file");
   OpenFile->setText(openCaption == OpenCaption::WithAccessLetter ? QLatin1Char('&') + open : open);
   for (QAction* item :
-       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_}) {
+       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, PdfCopy}) {
     item->setVisible(!html);
   }
   if (indentItem == IndentItem::FollowsMode) KeepTABs->setVisible(!html);
@@ -427,6 +434,8 @@ void ShowFile::ToDefaults_Click() {
   KeepTABs->setChecked(false);
   store_.HexOption = "";
   ConHex->setChecked(false);
+  store_.PdfOption = "";
+  PdfCopy->setChecked(false);
   store_.DocMode = "";
   ShowModeLayout(false, OpenCaption::Plain, IndentItem::FollowsMode);
   ShowTags->setChecked(false);

@@ -9,7 +9,11 @@ tools=(build-essential cmake ninja-build pkg-config)
 # The program: Qt, the X11 client library the clipboard server asks for the selection owner,
 # and the fonts: DejaVu as the desktop's default (without it Qt may pick a fixed-pitch one) and
 # Liberation, whose widths the window is laid out in (in DejaVu Sans the greeting is cut off).
-program=("${tools[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core fonts-liberation)
+# The engine: Hunspell and its English dictionary, which the clean-up of PDF copies asks about
+# words joined across a line end.
+engine=(libhunspell-dev hunspell-en-us)
+program=("${tools[@]}" "${engine[@]}" qt6-base-dev libxcb1-dev libgl-dev fonts-dejavu-core
+  fonts-liberation)
 # The tests: GoogleTest, and an X server with the clipboard and keystroke tools for the
 # smoke tests across processes, and a session bus with the accessibility bus for the test of
 # what screen readers are told.
@@ -27,7 +31,7 @@ add_target() {
     # libraries it needs; the files' time is the last commit's; the desktop entry and the
     # AppStream file are checked before they are packaged.
     package) packages+=("${program[@]}" file dpkg-dev git desktop-file-utils appstream) ;;
-    fuzz) packages+=("${tools[@]}" clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
+    fuzz) packages+=("${tools[@]}" "${engine[@]}" clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     format) packages+=(clang-format) ;;
     lint) packages+=("${tests[@]}" clang-tidy) ;;
     all) for target in run test bench package fuzz format lint; do add_target "$target"; done ;;

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -185,15 +186,18 @@ class Conversion {
 
   int Run() {
     const bool html = store_.DocMode == "H";
-    // Line lengths are measured in the first pass unless hex codes change them.
-    const bool measureLines = !html && store_.HexOption != "X";
+    // Line lengths are measured in the first pass unless hex codes or the clean-up of a PDF copy
+    // change them.
+    const bool afterStages = store_.DecodesHexCodes() || store_.CleansPdfCopy();
+    const bool measureLines = !html && !afterStages;
     InputSurvey survey(measureLines);
     if (!SurveyPass(survey, measureLines)) return FirstPassFailure();
     std::size_t longestLine = survey.LongestLine();
-    if (!html && store_.HexOption == "X") {
-      ConvertedLineMeasure measure(store_, survey);
-      if (!input_.Restart() || !LaterPass(measure)) return ReadFailure();
-      longestLine = measure.LongestLine();
+    std::optional<ConvertedLineMeasure> measure;
+    if (!html && afterStages) {
+      measure.emplace(store_, survey);
+      if (!input_.Restart() || !LaterPass(*measure)) return ReadFailure();
+      longestLine = measure->LongestLine();
     }
     if (!input_.Restart()) return ReadFailure();
 
@@ -202,6 +206,7 @@ class Conversion {
     BatchWriter writer(out_);
     ChainPlan plan = FilePlan(store_, survey);
     plan.longestLine = longestLine;
+    plan.words = measure ? measure->Words() : nullptr;
     plan.names = &table;
     PassChain conversion = ConversionChain(store_, plan, writer);
     if (!LaterPass(conversion, &writer)) {

@@ -6,6 +6,7 @@
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
 #include "html/layout/browserlayout.h"
+#include "pdf/pdfcopy.h"
 #include "reflow/reflow.h"
 
 namespace sorvane {
@@ -34,6 +35,11 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
                   : std::make_unique<HexCodePass>(HexCodeVariant::Txt, store.Prestring, next);
     });
   }
+  // With the clean-up of a PDF copy, ligatures and page furniture go before the lines are
+  // measured.
+  if (!html && store.CleansPdfCopy()) {
+    stages.emplace_back([](TextSink& next) { return std::make_unique<PdfCopyPass>(next); });
+  }
   // A stage that reads whole mails goes here, before the reflow or the HTML scan.
   if (plan.end == ChainEnd::BeforeReflow) return PassChain(stages, out);
   if (html) {
@@ -44,8 +50,8 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
       return std::make_unique<HtmlPass>(store.ShowsTags(), *names, next);
     });
   } else {
-    stages.emplace_back([&store, longest = plan.longestLine](TextSink& next) {
-      return std::make_unique<ReflowPass>(store, longest, next);
+    stages.emplace_back([&store, longest = plan.longestLine, words = plan.words](TextSink& next) {
+      return std::make_unique<ReflowPass>(store, longest, next, ReflowLimits{}, words);
     });
   }
   // A stage that wraps the lines goes here, after the reflow or the HTML scan.

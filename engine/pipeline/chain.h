@@ -1,6 +1,6 @@
 // The chain of passes a conversion runs, built in the order the text flows through them:
 //
-//   line breaks → hex codes → reflow (TXT) | HTML scan (HTML)
+//   line breaks → hex codes → PDF copy clean-up (TXT) → reflow (TXT) | HTML scan (HTML)
 //
 // Every conversion builds its chain with ConversionChain: the window's on a whole text, the
 // batch's on a file read in pieces, the measure of the lines the reflow will read.
@@ -17,6 +17,7 @@
 #include "linebreaks/linebreaks.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
+#include "reflow/words.h"
 
 namespace sorvane {
 
@@ -56,6 +57,9 @@ struct ChainPlan {
   std::optional<LineBreakForm> lineBreaks = std::nullopt;
   // `LongestLine` of the text the reflow reads (a chain that ends BeforeReflow measures it).
   std::size_t longestLine = 0;
+  // The words of the text the reflow reads (a chain that ends BeforeReflow collects them), for
+  // the clean-up of a PDF copy; none: not known.
+  const WordTable* words = nullptr;
   // The character names the HTML scan reads; needed in HTML mode only.
   const CharacterNameTable* names = nullptr;
 };

@@ -52,7 +52,17 @@ ChainPlan FilePlan(const Store& store, const InputSurvey& survey) {
   return plan;
 }
 
+void ReflowSurvey::Put(std::u32string_view piece) {
+  measure_.Put(piece);
+  if (collectsWords_) words_.Put(piece);
+}
+
+void ReflowSurvey::Finish() {
+  measure_.Finish();
+  if (collectsWords_) words_.Finish();
+}
+
 ConvertedLineMeasure::ConvertedLineMeasure(const Store& store, const InputSurvey& survey)
-    : chain_(ConversionChain(store, MeasurePlan(store, survey), measure_)) {}
+    : survey_(store), chain_(ConversionChain(store, MeasurePlan(store, survey), survey_)) {}
 
 }  // namespace sorvane

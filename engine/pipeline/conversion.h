@@ -11,6 +11,7 @@
 #include "pipeline/pieces.h"
 #include "program/store.h"
 #include "reflow/reflow.h"
+#include "reflow/words.h"
 
 namespace sorvane {
 
@@ -43,17 +44,36 @@ class InputSurvey final : public TextSink {
 // converted as `survey` says. The caller adds what the reflow or the HTML scan needs.
 ChainPlan FilePlan(const Store& store, const InputSurvey& survey);
 
-// The longest line of a file's text once its line breaks are converted and its hex codes (with
-// HexOption "X") decoded: `LongestLine` of the text the reflow will see.
+// What the reflow must know of the whole text it reads before it begins: its longest line, and
+// with the clean-up of a PDF copy its words. Hands nothing on.
+class ReflowSurvey final : public TextSink {
+ public:
+  explicit ReflowSurvey(const Store& store) : collectsWords_(store.CleansPdfCopy()) {}
+  void Put(std::u32string_view piece) override;
+  void Finish() override;
+  std::size_t LongestLine() const { return measure_.Longest(); }
+  // The words; none where they are not collected.
+  const WordTable* Words() const { return collectsWords_ ? &words_.Words() : nullptr; }
+
+ private:
+  bool collectsWords_;
+  LongestLineMeasure measure_;
+  WordCollector words_;
+};
+
+// The longest line of a file's text once its line breaks are converted, its hex codes (with
+// HexOption "X") decoded and a PDF copy cleaned up (with PdfOption "F"): `LongestLine` of the
+// text the reflow will see, and the words the clean-up of a PDF copy reads.
 class ConvertedLineMeasure final : public TextSink {
  public:
   ConvertedLineMeasure(const Store& store, const InputSurvey& survey);
   void Put(std::u32string_view piece) override { chain_.Put(piece); }
   void Finish() override { chain_.Finish(); }
-  std::size_t LongestLine() const { return measure_.Longest(); }
+  std::size_t LongestLine() const { return survey_.LongestLine(); }
+  const WordTable* Words() const { return survey_.Words(); }
 
  private:
-  LongestLineMeasure measure_;
+  ReflowSurvey survey_;
   PassChain chain_;
 };
 

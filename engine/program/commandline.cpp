@@ -134,6 +134,7 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
   letters.NumberMode = PairMode(optionText, U'N', U'n');
   letters.ShortLine = Holds(optionText, U'S');
   letters.Indent = Holds(optionText, U'T');
+  letters.PdfCopy = Holds(optionText, U'F');
   return letters;
 }
 
@@ -151,6 +152,7 @@ void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
   if (!letters.NumberMode.empty()) store.NumberMode = letters.NumberMode;
   if (letters.ShortLine) store.ShortLineOption = "S";
   if (letters.Indent) store.IndentOption = "I";
+  if (letters.PdfCopy) store.PdfOption = "F";
 }
 
 }  // namespace sorvane

@@ -58,6 +58,7 @@ struct OptionLetters {
   std::string NumberMode;      // "K" ("N"), "R" ("n") or ""
   bool ShortLine = false;      // "S"
   bool Indent = false;         // "T"
+  bool PdfCopy = false;        // "F"; "" in HTML mode
 };
 
 OptionLetters ReadOptionLetters(const Text& optionText);

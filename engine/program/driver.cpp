@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pipeline/chain.h"
+#include "pipeline/conversion.h"
 #include "pipeline/pieces.h"
 #include "reflow/reflow.h"
 
@@ -73,22 +74,23 @@ void ConvertWhole(Text& text, const Store& store, const ChainPlan& plan) {
   text = std::move(result.text);
 }
 
-// `LongestLine` of the text the reflow reads of `text`: a first run through the stages before
-// it measures the lines, as the reflow needs to know it before it begins.
-std::size_t ReflowedLongestLine(const Text& text, const Store& store) {
+// A first run through the stages before the reflow learns what it must know of the text it
+// reads before it begins: `LongestLine`, and the words for the clean-up of a PDF copy.
+void SurveyForReflow(const Text& text, const Store& store, ReflowSurvey& survey) {
   ChainPlan plan;
   plan.end = ChainEnd::BeforeReflow;
-  LongestLineMeasure measure;
-  PassChain chain = ConversionChain(store, plan, measure);
+  PassChain chain = ConversionChain(store, plan, survey);
   FeedWhole(text, chain);
-  return measure.Longest();
 }
 
 }  // namespace
 
 void RunPlainPasses(Text& text, const Store& store) {
+  ReflowSurvey survey(store);
+  SurveyForReflow(text, store, survey);
   ChainPlan plan;
-  plan.longestLine = ReflowedLongestLine(text, store);
+  plan.longestLine = survey.LongestLine();
+  plan.words = survey.Words();
   ConvertWhole(text, store, plan);
 }
 

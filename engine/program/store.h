@@ -3,9 +3,11 @@
 // strings compared exactly and case-sensitively.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "reflow/wordchecker.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -24,6 +26,7 @@ struct Store {
   std::string HexOption;            // "X" decode "=FF" hex codes
   std::string ShowTagsOption;       // "y" show format markers in HTML mode
   std::string BrowserLayoutOption;  // "L" lay HTML pages out as a browser does
+  std::string PdfOption;            // "F" clean up text copied from a PDF
   Text Prestring;                   // the prestring in effect, copied from the prestring box
   Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
   bool QuietMode = false;           // convert the clipboard and end
@@ -49,6 +52,7 @@ struct Store {
   bool DecodesHexCodes() const { return HexOption == "X"; }
   bool ShowsTags() const { return ShowTagsOption == "y"; }
   bool UsesBrowserLayout() const { return BrowserLayoutOption == "L"; }
+  bool CleansPdfCopy() const { return PdfOption == "F"; }
   bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
   bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }
 
@@ -56,6 +60,10 @@ struct Store {
   // (the character-name table, the help file): beside the program, then the installed data
   // directory. Set once by the application.
   std::vector<std::string> DataDirectories;
+
+  // The spelling dictionaries that a clean-up of a PDF copy asks about joined words, loaded the
+  // first time a text needs them and kept for every later conversion.
+  std::shared_ptr<WordChecker> Dictionaries = SystemDictionaries();
 };
 
 }  // namespace sorvane

@@ -8,6 +8,7 @@
 
 #include "pipeline/pieces.h"
 #include "program/store.h"
+#include "reflow/words.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -70,10 +71,12 @@ class ReflowSteps;  // the workings of a ReflowPass, the folder's own
 // The reflow fed the text in pieces: it runs the step for a line once the line, its break and
 // whatever the rules read after it are there, and hands on the result up to the spaces at its
 // end and the two characters before them, which the next step may still change or read.
-// `longestLine` is `LongestLine` of the whole text.
+// `longestLine` is `LongestLine` of the whole text; `words`, where given, the words of the whole
+// text, which the clean-up of a PDF copy reads at a word split at a line end.
 class ReflowPass final : public TextSink {
  public:
-  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next, ReflowLimits limits = {});
+  ReflowPass(const Store& store, std::size_t longestLine, TextSink& next, ReflowLimits limits = {},
+             const WordTable* words = nullptr);
   ~ReflowPass() override;
   void Put(std::u32string_view piece) override;
   void Finish() override;

@@ -38,6 +38,9 @@ void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
   if (!run.firstStep) {
     if (outcome == Outcome::Stay) {
       WriteFrom(run, breakStart, run.lineStart - breakStart);
+    } else if (run.JoinsWord) {
+      run.result.RemoveBlanks(run.TrailBlanks);
+      if (run.DropsHyphen) run.result.RemoveLast();
     } else {
       run.result.RemoveBlanks(run.TrailBlanks);
       run.result.Append(Blank);
@@ -50,10 +53,11 @@ void CarryOut(ReflowRun& run, Outcome outcome, std::size_t breakStart) {
 }  // namespace
 
 ReflowSteps::ReflowSteps(const Store& store, std::size_t longestLine, TextSink& next,
-                         ReflowLimits limits)
+                         ReflowLimits limits, const WordTable* words)
     : input_(limits.longRun, limits.manyChars),
-      result_(next, limits.longRun),
-      run_(input_, result_, store),
+      // (a word split at a line end is read back from the result)
+      result_(next, limits.longRun, store.CleansPdfCopy() ? WordTail : 2),
+      run_(input_, result_, store, words),
       next_(next),
       longLine_(limits.longLine),
       manyChars_(limits.manyChars) {
@@ -179,8 +183,8 @@ void ReflowSteps::Finish() {
 }  // namespace reflow
 
 ReflowPass::ReflowPass(const Store& store, std::size_t longestLine, TextSink& next,
-                       ReflowLimits limits)
-    : steps_(std::make_unique<reflow::ReflowSteps>(store, longestLine, next, limits)) {}
+                       ReflowLimits limits, const WordTable* words)
+    : steps_(std::make_unique<reflow::ReflowSteps>(store, longestLine, next, limits, words)) {}
 
 ReflowPass::~ReflowPass() = default;
 

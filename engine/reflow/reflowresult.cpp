@@ -135,7 +135,7 @@ void ReflowResult::HandOnFront(std::size_t count) {
 }
 
 void ReflowResult::HandOn() {
-  const std::size_t keep = tailBlanks_ + 2;
+  const std::size_t keep = tailBlanks_ + kept_;
   if (chars_.size() > keep) HandOnFront(chars_.size() - keep);
 }
 

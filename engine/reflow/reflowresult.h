@@ -16,7 +16,9 @@ namespace sorvane::reflow {
 // a count.
 class ReflowResult {
  public:
-  ReflowResult(TextSink& next, std::size_t longRun) : next_(next), longRun_(longRun) {}
+  // `kept` characters before the blanks at the end are kept for the next steps to read.
+  ReflowResult(TextSink& next, std::size_t longRun, std::size_t kept = 2)
+      : next_(next), longRun_(longRun), kept_(kept) {}
 
   // Characters of the result so far, those handed on included.
   std::size_t Size() const { return handedOn_ + chars_.size() + heldBlanks_; }
@@ -28,13 +30,17 @@ class ReflowResult {
   }
   // The blanks at the end.
   std::size_t TrailingBlanks() const { return heldBlanks_ + tailBlanks_; }
+  // How far back FromEnd can read: the characters not yet handed on.
+  std::size_t Held() const { return chars_.size() + heldBlanks_; }
+  // Removes the last character, which is no blank held as a count.
+  void RemoveLast() { chars_.pop_back(); }
   void Append(char32_t ch);
   void Append(std::u32string_view chars);
   // Appends `count` characters [from, from + count) of `input`.
   void AppendFrom(const ReflowInput& input, std::size_t from, std::size_t count);
   // Removes `count` of the blanks at the end.
   void RemoveBlanks(std::size_t count);
-  // Hands on all but the blanks at the end and the two characters before them.
+  // Hands on all but the blanks at the end and the characters kept before them.
   void HandOn();
   // Hands on the rest: the text has ended.
   void HandOnAll();
@@ -48,6 +54,7 @@ class ReflowResult {
 
   TextSink& next_;
   const std::size_t longRun_;  // blanks at the end, this many in a row, are held as a count
+  const std::size_t kept_;     // characters before them kept for the next steps to read
   std::size_t handedOn_ = 0;
   Text chars_;
   std::size_t tailBlanks_ = 0;  // the blanks at the end of chars_

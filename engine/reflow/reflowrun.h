@@ -7,11 +7,18 @@
 #include "program/store.h"
 #include "reflow/reflowinput.h"
 #include "reflow/reflowresult.h"
+#include "reflow/words.h"
+#include "text/letters.h"
 
 namespace sorvane::reflow {
 
 // The answer of a rule or test for the break in front of the line after.
 enum class Outcome { Stay, Join, NoDecision };
+
+// The longest half of a word split at a line end that the clean-up of a PDF copy looks up, and
+// the characters the result keeps before its blanks so that the half before the break is there.
+inline constexpr std::size_t LongestWordHalf = 64;
+inline constexpr std::size_t WordTail = LongestWordHalf + 2;
 
 // Stands for a position beyond the end of the text: it equals no character of any text.
 inline constexpr char32_t NoChar = 0xFFFFFFFF;
@@ -41,6 +48,9 @@ struct ReflowValues {
   bool KeepNextBreak = false;
   bool KeepThisBreak = false;
   bool LineIsShort = false;
+  // The short-line test alone set KeepNextBreak: a word split at the line end is joined all the
+  // same.
+  bool KeptForShortLine = false;
   std::size_t LineNumber = 1;
   std::size_t LongestLine = 0;
 
@@ -54,18 +64,27 @@ struct ReflowValues {
   std::size_t PrevPrestringDepth = 0;
   std::size_t PrevBlanksAfterPrestring = 0;
   std::size_t UnquotedRun = 0;
+
+  // A join of a word split at the line end: without the blank, and without the hyphen where
+  // DropsHyphen says so.
+  bool JoinsWord = false;
+  bool DropsHyphen = false;
 };
 
 // One run of the reflow: its values, the text it reads, the result it writes, whose tail is
 // the line before, and the settings. A stay writes the break it read and drops characters, a
 // join puts one blank where the spaces at the end of the line before and the break stood.
 struct ReflowRun : ReflowValues {
-  ReflowRun(const ReflowInput& input, ReflowResult& output, const Store& settings)
-      : text(input), result(output), store(settings) {}
+  ReflowRun(const ReflowInput& input, ReflowResult& output, const Store& settings,
+            const WordTable* textWords)
+      : text(input), result(output), store(settings), words(textWords) {}
 
   const ReflowInput& text;
   ReflowResult& result;
   const Store& store;  // the settings, read each time they are needed
+  // The words of the whole text, for the clean-up of a PDF copy; none: not known.
+  const WordTable* words;
+  Letters letters;
 };
 
 // The character at `position` (counted from 1) of the line after; NoChar beyond the end of the

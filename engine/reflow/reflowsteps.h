@@ -18,7 +18,8 @@ namespace sorvane::reflow {
 // them, which the next step may still change or read.
 class ReflowSteps {
  public:
-  ReflowSteps(const Store& store, std::size_t longestLine, TextSink& next, ReflowLimits limits);
+  ReflowSteps(const Store& store, std::size_t longestLine, TextSink& next, ReflowLimits limits,
+              const WordTable* words);
   ReflowSteps(const ReflowSteps&) = delete;
   ReflowSteps& operator=(const ReflowSteps&) = delete;
 

@@ -62,9 +62,20 @@ Outcome ListItemLine(ReflowRun& run, char32_t) {
   return CharAt(run, run.SkipCount + 2) == U')' ? Outcome::Stay : Outcome::NoDecision;
 }
 
-// A bullet line: "*", "-", "+" or the middle dot; its text begins BulletWidth further in.
+// The bullets of text copied from a PDF: "•", "◦", "▪", "■", "□", "●", "○", "‣", "➢", "✓", and
+// "–" when a blank follows it.
+bool IsPdfBullet(const ReflowRun& run, char32_t first) {
+  static constexpr std::u32string_view bullets =
+      U"\u2022\u25E6\u25AA\u25A0\u25A1\u25CF\u25CB\u2023\u27A2\u2713";
+  if (first == U'\u2013') return CharAt(run, run.LeadBlanks + run.PrestringWidth + 2) == Blank;
+  return bullets.find(first) != std::u32string_view::npos;
+}
+
+// A bullet line: "*", "-", "+" or the middle dot (and with the clean-up of a PDF copy, its
+// bullets); its text begins BulletWidth further in.
 Outcome BulletLine(ReflowRun& run, char32_t first) {
-  if (first != U'*' && first != U'-' && first != U'+' && AnsiCode(first) != MiddleDotCode) {
+  if (first != U'*' && first != U'-' && first != U'+' && AnsiCode(first) != MiddleDotCode &&
+      !(run.store.CleansPdfCopy() && IsPdfBullet(run, first))) {
     return Outcome::NoDecision;
   }
   run.BulletWidth = 1 + WhiteFrom(run, run.LeadBlanks + run.PrestringWidth + 2);
@@ -80,6 +91,88 @@ Outcome LetterOBulletLine(ReflowRun& run, char32_t) {
 }
 
 using Rule = Outcome (*)(ReflowRun&);
+
+// The letters of the word that ends `back` places before the end of the result; empty when they
+// reach further back than the result keeps or than LongestWordHalf.
+Text WordBefore(const ReflowRun& run, std::size_t back) {
+  Text word;
+  while (back < run.result.Held() && run.letters.IsLetter(run.result.FromEnd(back))) {
+    if (word.size() == LongestWordHalf) return Text();
+    word.push_back(run.result.FromEnd(back));
+    ++back;
+  }
+  // (the word may go on before what the result keeps)
+  if (back == run.result.Held() && back < run.result.Size()) return Text();
+  return Text(word.rbegin(), word.rend());
+}
+
+// The letters of the word that begins at `position` of the line after; empty when there are
+// more than LongestWordHalf.
+Text WordFrom(const ReflowRun& run, std::size_t position) {
+  Text word;
+  for (char32_t ch = CharAt(run, position); run.letters.IsLetter(ch);
+       ch = CharAt(run, ++position)) {
+    if (word.size() == LongestWordHalf) return Text();
+    word.push_back(ch);
+  }
+  return word;
+}
+
+// Whether the words of the text hold `first`, a hyphen if `hyphen` says so, and `second`.
+bool TextHolds(const ReflowRun& run, const Text& first, bool hyphen, const Text& second) {
+  if (run.words == nullptr) return false;
+  Text word;
+  for (const char32_t ch : first) word.push_back(run.letters.Lower(ch));
+  if (hyphen) word.push_back(U'-');
+  for (const char32_t ch : second) word.push_back(run.letters.Lower(ch));
+  return run.words->Holds(WordTable::HashOf(word));
+}
+
+// Whether the hyphen between the halves of a word split at a line end goes: it does where the
+// text holds the joined word elsewhere, it stays where it holds the word with its hyphen, and
+// else it goes where a dictionary knows the joined word. (Only the joined word is asked about:
+// a dictionary accepts any two words that a hyphen joins.)
+bool HyphenGoes(const ReflowRun& run, const Text& before, const Text& after) {
+  if (before.empty() || after.empty()) return false;
+  if (TextHolds(run, before, false, after)) return true;
+  if (TextHolds(run, before, true, after)) return false;
+  return run.store.Dictionaries != nullptr && run.store.Dictionaries->Knows(before + after);
+}
+
+// With the clean-up of a PDF copy, a word split at the line end: a line that ends in a letter and
+// a hyphen, followed by a line whose first character is a letter, is joined without the blank;
+// before a small letter the hyphen goes where HyphenGoes says, before a capital it stays. A soft
+// hyphen at the end of a line always goes, and the halves are joined. Such a break is joined even
+// behind a short line.
+Outcome HyphenatedLineEnd(ReflowRun& run) {
+  if (!run.store.CleansPdfCopy() || run.firstStep || (run.KeepThisBreak && !run.KeptForShortLine) ||
+      run.result.Held() < run.TrailBlanks + 2) {
+    return Outcome::NoDecision;
+  }
+  std::size_t firstAt = run.LeadBlanks + run.PrestringWidth + 1;
+  while (CharAt(run, firstAt) == Blank) ++firstAt;
+  const char32_t first = CharAt(run, firstAt);
+  const char32_t hyphen = run.result.FromEnd(run.TrailBlanks);
+  if (hyphen == U'\u00AD') {
+    if (first == NoChar || IsWhite(first) || BreakBeginsAt(run, firstAt)) {
+      return Outcome::NoDecision;
+    }
+    run.DropsHyphen = true;
+  } else {
+    if (!IsHyphen(hyphen) || !run.letters.IsLetter(run.result.FromEnd(run.TrailBlanks + 1))) {
+      return Outcome::NoDecision;
+    }
+    if (run.letters.IsLowerCase(first)) {
+      run.DropsHyphen =
+          HyphenGoes(run, WordBefore(run, run.TrailBlanks + 1), WordFrom(run, firstAt));
+    } else if (!run.letters.IsUpperCase(first)) {
+      return Outcome::NoDecision;
+    }
+  }
+  run.JoinsWord = true;
+  run.SkipCount = firstAt - 1;
+  return Outcome::Join;
+}
 
 // A sentence end followed by a change of indentation begins a new paragraph.
 Outcome SentenceEndWithNewIndent(ReflowRun& run) {
@@ -159,12 +252,14 @@ void MeasureStep(ReflowRun& run) {
   AnalysePrestrings(run);
   run.SkipCount = run.LeadBlanks;
   run.LastChar = run.firstStep ? NoChar : MeasureLastChar(run);
+  run.JoinsWord = false;
+  run.DropsHyphen = false;
 }
 
 // The first rule that decides gives the outcome.
 Outcome ApplyRules(ReflowRun& run) {
-  for (const Rule rule :
-       {SentenceEndWithNewIndent, SeparatorLine, BlankLine, PrestringLine, AnyOtherLine}) {
+  for (const Rule rule : {HyphenatedLineEnd, SentenceEndWithNewIndent, SeparatorLine, BlankLine,
+                          PrestringLine, AnyOtherLine}) {
     const Outcome outcome = rule(run);
     if (outcome != Outcome::NoDecision) return outcome;
   }
@@ -178,6 +273,8 @@ Outcome KeepFirstLineAndKeptBreak(ReflowRun& run, Outcome outcome) {
     run.SkipCount = run.LeadBlanks + run.PrestringWidth;
     return Outcome::Stay;
   }
+  // (a word split at the line end was joined only where the break could go)
+  if (run.JoinsWord) return Outcome::Join;
   return run.KeepThisBreak ? Outcome::Stay : Outcome::Join;
 }
 
@@ -185,7 +282,11 @@ Outcome KeepFirstLineAndKeptBreak(ReflowRun& run, Outcome outcome) {
 // integers: (length + 2) < 0.8 * LongestLine.
 void ShortLineTest(ReflowRun& run) {
   run.LineIsShort = 5 * (run.lineLength + 2) < 4 * run.LongestLine;
-  if (run.LineIsShort && run.store.KeepsBreakAfterShortLines()) run.KeepNextBreak = true;
+  run.KeptForShortLine = false;
+  if (run.LineIsShort && run.store.KeepsBreakAfterShortLines()) {
+    run.KeptForShortLine = !run.KeepNextBreak;
+    run.KeepNextBreak = true;
+  }
 }
 
 }  // namespace

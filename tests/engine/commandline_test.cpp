@@ -248,6 +248,17 @@ TEST(CommandLine, LettersGiveTheirSettings) {
   }
 }
 
+// "F" cleans up PDF copies in TXT mode; HTML mode has no reflow and ignores it.
+TEST(CommandLine, LetterFCleansUpPdfCopiesInTxtModeOnly) {
+  const std::vector<std::pair<Text, std::string>> rows = {
+      {U"F", "F"}, {U"SF", "F"}, {U"f", ""}, {U"hF", ""}, {U"FL", ""}};
+  for (const auto& [letters, pdfOption] : rows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(letters), store);
+    EXPECT_EQ(store.PdfOption, pdfOption) << EncodeUtf8(letters);
+  }
+}
+
 // "L" selects HTML mode in the browser layout, with format tags only with "H"; it is read with
 // "H" and "h", so the reflow's letters are ignored beside it.
 TEST(CommandLine, LetterLSelectsTheBrowserLayout) {

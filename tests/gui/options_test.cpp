@@ -32,6 +32,7 @@ std::string Setting(const Store& store, const QString& name) {
       {"HexOption", [&] { return store.HexOption; }},
       {"ShowTagsOption", [&] { return store.ShowTagsOption; }},
       {"BrowserLayoutOption", [&] { return store.BrowserLayoutOption; }},
+      {"PdfOption", [&] { return store.PdfOption; }},
       {"DocMode", [&] { return store.DocMode; }}};
   return settings.at(name)();
 }
@@ -60,11 +61,12 @@ QStringList Checked(WindowUnderTest& w, const QStringList& names) {
   return checked;
 }
 
-const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps",      "CapNLAfter",
-                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",         "short",
-                                 "KeepTABs", "ConHex", "ShowTags", "BrowserLayout", "HTML"};
+const QStringList OptionItems = {"KeepPre",    "RemInt",   "RemAll",        "NLatCaps",
+                                 "CapNLAfter", "NoCapNL",  "NrKeep",        "NrAfter",
+                                 "NrRem",      "short",    "KeepTABs",      "ConHex",
+                                 "PdfCopy",    "ShowTags", "BrowserLayout", "HTML"};
 
-const QStringList TxtModeItems = {"PreHead", "CapHead", "NrStart", "short", "KeepTABs"};
+const QStringList TxtModeItems = {"PreHead", "CapHead", "NrStart", "short", "KeepTABs", "PdfCopy"};
 
 }  // namespace
 
@@ -156,6 +158,11 @@ class OptionsTest : public QObject {
                                             << "X" << defaults + QStringList{"ConHex", "HTML"} << ""
                                             << ""
                                             << "html";
+    QTest::newRow("PDF copies") << false << "PdfCopy"
+                                << "PdfOption"
+                                << "F" << defaults + QStringList{"PdfCopy"} << ""
+                                << ""
+                                << "plain";
     // A start with "/H" leaves this item shown in HTML mode.
     QTest::newRow("indented lines in HTML mode convert as plain text")
         << true << "KeepTABs"
@@ -211,6 +218,9 @@ class OptionsTest : public QObject {
     QTest::newRow("hex codes") << "ConHex"
                                << "HexOption"
                                << "";
+    QTest::newRow("PDF copies") << "PdfCopy"
+                                << "PdfOption"
+                                << "";
     QTest::newRow("format tags") << "ShowTags"
                                  << "ShowTagsOption"
                                  << "n";
@@ -306,6 +316,7 @@ class OptionsTest : public QObject {
     w.Item("ShowTags")->trigger();
     w.Item("BrowserLayout")->trigger();
     w.Item("ConHex")->trigger();
+    w.Item("PdfCopy")->trigger();
     w.Item("KeepTABs")->trigger();
     w.Item("short")->trigger();
     w.Item("NoCapNL")->trigger();
@@ -334,7 +345,7 @@ class OptionsTest : public QObject {
     QCOMPARE(w.store.CapMode, std::string("L"));
     QCOMPARE(w.store.NumberMode, std::string("L"));
     QVERIFY(w.store.ShortLineOption.empty() && w.store.IndentOption.empty());
-    QVERIFY(w.store.HexOption.empty());
+    QVERIFY(w.store.HexOption.empty() && w.store.PdfOption.empty());
     QCOMPARE(w.store.ShowTagsOption, std::string("n"));
     QVERIFY(w.store.BrowserLayoutOption.empty());
     QVERIFY(!w.Item("BrowserLayout")->isVisible());

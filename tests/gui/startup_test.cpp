@@ -31,9 +31,10 @@ namespace {
 const QString Greeting = QStringLiteral(
     "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
 
-const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps",      "CapNLAfter",
-                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",         "short",
-                                 "KeepTABs", "ConHex", "ShowTags", "BrowserLayout", "HTML"};
+const QStringList OptionItems = {"KeepPre",    "RemInt",   "RemAll",        "NLatCaps",
+                                 "CapNLAfter", "NoCapNL",  "NrKeep",        "NrAfter",
+                                 "NrRem",      "short",    "KeepTABs",      "ConHex",
+                                 "PdfCopy",    "ShowTags", "BrowserLayout", "HTML"};
 
 QStringList Checked(WindowUnderTest& w) {
   QStringList checked;
@@ -62,18 +63,21 @@ QString Settings(const Store& store) {
              "DocMode=%1 CapMode=%2 NumberMode=%3 PrestringMode=%4 "
              "ShortLineOption=%5 IndentOption=%6 HexOption=%7 ShowTagsOption=%8 "
              "BrowserLayoutOption=%9")
-      .arg(QString::fromStdString(store.DocMode), QString::fromStdString(store.CapMode),
-           QString::fromStdString(store.NumberMode), QString::fromStdString(store.PrestringMode),
-           QString::fromStdString(store.ShortLineOption),
-           QString::fromStdString(store.IndentOption), QString::fromStdString(store.HexOption),
-           QString::fromStdString(store.ShowTagsOption),
-           QString::fromStdString(store.BrowserLayoutOption));
+             .arg(QString::fromStdString(store.DocMode), QString::fromStdString(store.CapMode),
+                  QString::fromStdString(store.NumberMode),
+                  QString::fromStdString(store.PrestringMode),
+                  QString::fromStdString(store.ShortLineOption),
+                  QString::fromStdString(store.IndentOption),
+                  QString::fromStdString(store.HexOption),
+                  QString::fromStdString(store.ShowTagsOption),
+                  QString::fromStdString(store.BrowserLayoutOption)) +
+         QStringLiteral(" PdfOption=") + QString::fromStdString(store.PdfOption);
 }
 
 QString DefaultsWith(const QString& changes) {
   QString settings = QStringLiteral(
       "DocMode= CapMode=L NumberMode=L PrestringMode=L ShortLineOption= IndentOption= "
-      "HexOption= ShowTagsOption= BrowserLayoutOption=");
+      "HexOption= ShowTagsOption= BrowserLayoutOption= PdfOption=");
   for (const QString& change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = change.section(QLatin1Char('='), 0, 0);
     const qsizetype start = settings.indexOf(name + QLatin1Char('='));
@@ -350,6 +354,11 @@ class StartupTest : public QObject {
     QTest::newRow("H ignores c") << QStringList{"/Hc"} << "DocMode=H ShowTagsOption=y"
                                  << defaults + QStringList{"ShowTags", "HTML"} << ">" << true
                                  << false << none;
+    QTest::newRow("F, PDF copies")
+        << QStringList{"/F"} << "PdfOption=F" << defaults + QStringList{"PdfCopy"} << ">" << false
+        << false << none;
+    QTest::newRow("h ignores F") << QStringList{"/hF"} << "DocMode=H"
+                                 << defaults + QStringList{"HTML"} << ">" << true << false << none;
     QTest::newRow("P then p") << QStringList{"/Pp"} << "PrestringMode=R"
                               << QStringList{"RemAll", "CapNLAfter", "NrAfter"} << ">" << false
                               << false << none;

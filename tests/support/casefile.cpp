@@ -175,6 +175,7 @@ Store StoreFor(const Case& testCase) {
   setting("IndentOption", store.IndentOption);
   setting("HexOption", store.HexOption);
   setting("ShowTagsOption", store.ShowTagsOption);
+  setting("PdfOption", store.PdfOption);
   store.Prestring = testCase.Setting("Prestring", U">");
   return store;
 }

@@ -65,7 +65,7 @@ Text Unmark(const std::string& utf8);
 std::string Mark(const Text& text);
 
 // Applies the settings a case names (DocMode, CapMode, NumberMode, PrestringMode,
-// ShortLineOption, IndentOption, HexOption, ShowTagsOption, Prestring) to a store; the
+// ShortLineOption, IndentOption, HexOption, ShowTagsOption, PdfOption, Prestring) to a store; the
 // prestring is ">" unless the case gives one.
 Store StoreFor(const Case& testCase);
 

@@ -1,0 +1,67 @@
+// The words a text holds, for the reflow to learn whether a word joined across a line end
+// stands elsewhere in the text, whole or with its hyphen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pipeline/pieces.h"
+#include "text/charshash.h"
+#include "text/letters.h"
+
+namespace sorvane {
+
+// Whether `ch` is a hyphen that joins the words of a compound: "-" or U+2010.
+constexpr bool IsHyphen(char32_t ch) {
+  return ch == U'-' || ch == U'\u2010';
+}
+
+// The words of a text, case ignored, each held as a 64-bit hash: its runs of letters, and each
+// two of them that one hyphen joins ("well-known", and "of-the" in "state-of-the-art"). Holds at
+// most MaxWords; words beyond them are not added, and are then not known to stand in the text.
+class WordTable {
+ public:
+  static constexpr std::size_t MaxWords = std::size_t{1} << 20;
+
+  // The longest word held: two halves of a split word as the reflow looks them up, and a hyphen.
+  static constexpr std::size_t LongestWord = 129;
+
+  // The hash of a word, in small letters, its hyphen "-".
+  static std::uint64_t HashOf(std::u32string_view word) { return CharsHash(word); }
+
+  void Add(std::uint64_t hash);
+  bool Holds(std::uint64_t hash) const;
+  bool Full() const { return count_ >= MaxWords; }
+
+ private:
+  void Grow();
+
+  std::vector<std::uint64_t> slots_;  // open addressing, 0 an empty slot; at most half in use
+  std::size_t count_ = 0;
+};
+
+// Fills a WordTable with the words of a text fed in pieces; hands nothing on.
+class WordCollector final : public TextSink {
+ public:
+  void Put(std::u32string_view piece) override;
+  void Finish() override;
+  const WordTable& Words() const { return words_; }
+
+ private:
+  void EndWord();
+
+  Letters letters_;
+  WordTable words_;
+  bool inWord_ = false;
+  Text word_;  // the word under way, in small letters; cleared where it grows too long
+  bool tooLong_ = false;
+  // The word before, and whether one hyphen followed it: the next word makes a compound with it.
+  Text before_;
+  bool hyphenAfterWord_ = false;
+  bool compound_ = false;
+  Text joined_;
+};
+
+}  // namespace sorvane
