@@ -289,6 +289,13 @@ void ShowFile::ConHex_Click() {
   ConvertAgainByMode();
 }
 
+void ShowFile::WholeMails_Click() {
+  const bool on = !WholeMails->isChecked();
+  store_.MailOption = on ? "M" : "";
+  WholeMails->setChecked(on);
+  ConvertAgainPlain();
+}
+
 void ShowFile::ShowTags_Click() {
   const bool on = !ShowTags->isChecked();
   store_.ShowTagsOption = on ? "y" : "n";
@@ -308,7 +315,7 @@ void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem ind
   const QString open = html ? QStringLiteral("Open .HTM file") : QStringLiteral("Open .TXT file");
   OpenFile->setText(openCaption == OpenCaption::WithAccessLetter ? QLatin1Char('&') + open : open);
   for (QAction* item :
-       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_}) {
+       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, WholeMails}) {
     item->setVisible(!html);
   }
   if (indentItem == IndentItem::FollowsMode) KeepTABs->setVisible(!html);
@@ -342,6 +349,8 @@ void ShowFile::ToDefaults_Click() {
   KeepTABs->setChecked(false);
   store_.HexOption = "";
   ConHex->setChecked(false);
+  store_.MailOption = "";
+  WholeMails->setChecked(false);
   store_.DocMode = "";
   ShowModeLayout(false, OpenCaption::Plain, IndentItem::FollowsMode);
   ShowTags->setChecked(false);

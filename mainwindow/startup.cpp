@@ -90,6 +90,7 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
   if (!letters.NumberMode.empty()) MarkNumberMode(letters.NumberMode);
   if (letters.ShortLine) short_->setChecked(true);
   if (letters.Indent) KeepTABs->setChecked(true);
+  if (letters.WholeMails) WholeMails->setChecked(true);
 }
 
 // The named file is taken in as it is: decoded, but neither normalised nor shown. A file that

@@ -124,6 +124,7 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
   letters.NumberMode = PairMode(optionText, U'N', U'n');
   letters.ShortLine = Holds(optionText, U'S');
   letters.Indent = Holds(optionText, U'T');
+  letters.WholeMails = Holds(optionText, U'M');
   return letters;
 }
 
@@ -141,6 +142,7 @@ void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
   if (!letters.NumberMode.empty()) store.NumberMode = letters.NumberMode;
   if (letters.ShortLine) store.ShortLineOption = "S";
   if (letters.Indent) store.IndentOption = "I";
+  if (letters.WholeMails) store.MailOption = "M";
 }
 
 }  // namespace sorvane

@@ -24,6 +24,7 @@ struct Store {
   std::string HexOption;            // "X" decode "=FF" hex codes
   std::string ShowTagsOption;       // "y" show format markers in HTML mode
   std::string BrowserLayoutOption;  // "L" lay HTML pages out as a browser does
+  std::string MailOption;           // "M" read whole mails (TXT mode)
   Text Prestring;                   // the prestring in effect, copied from the prestring box
   Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
   bool QuietMode = false;           // convert the clipboard and end
@@ -49,6 +50,7 @@ struct Store {
   bool DecodesHexCodes() const { return HexOption == "X"; }
   bool ShowsTags() const { return ShowTagsOption == "y"; }
   bool UsesBrowserLayout() const { return BrowserLayoutOption == "L"; }
+  bool ReadsWholeMails() const { return MailOption == "M"; }
   bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
   bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }
 

@@ -32,6 +32,7 @@ std::string Setting(const Store& store, const QString& name) {
       {"HexOption", [&] { return store.HexOption; }},
       {"ShowTagsOption", [&] { return store.ShowTagsOption; }},
       {"BrowserLayoutOption", [&] { return store.BrowserLayoutOption; }},
+      {"MailOption", [&] { return store.MailOption; }},
       {"DocMode", [&] { return store.DocMode; }}};
   return settings.at(name)();
 }
@@ -60,11 +61,13 @@ QStringList Checked(WindowUnderTest& w, const QStringList& names) {
   return checked;
 }
 
-const QStringList OptionItems = {"KeepPre",  "RemInt", "RemAll",   "NLatCaps",      "CapNLAfter",
-                                 "NoCapNL",  "NrKeep", "NrAfter",  "NrRem",         "short",
-                                 "KeepTABs", "ConHex", "ShowTags", "BrowserLayout", "HTML"};
+const QStringList OptionItems = {"KeepPre",    "RemInt",   "RemAll",        "NLatCaps",
+                                 "CapNLAfter", "NoCapNL",  "NrKeep",        "NrAfter",
+                                 "NrRem",      "short",    "KeepTABs",      "ConHex",
+                                 "WholeMails", "ShowTags", "BrowserLayout", "HTML"};
 
-const QStringList TxtModeItems = {"PreHead", "CapHead", "NrStart", "short", "KeepTABs"};
+const QStringList TxtModeItems = {"PreHead", "CapHead",  "NrStart",
+                                  "short",   "KeepTABs", "WholeMails"};
 
 }  // namespace
 
@@ -156,6 +159,11 @@ class OptionsTest : public QObject {
                                             << "X" << defaults + QStringList{"ConHex", "HTML"} << ""
                                             << ""
                                             << "html";
+    QTest::newRow("whole mails") << false << "WholeMails"
+                                 << "MailOption"
+                                 << "M" << defaults + QStringList{"WholeMails"} << ""
+                                 << ""
+                                 << "plain";
     // A start with "/H" leaves this item shown in HTML mode.
     QTest::newRow("indented lines in HTML mode convert as plain text")
         << true << "KeepTABs"
@@ -211,6 +219,9 @@ class OptionsTest : public QObject {
     QTest::newRow("hex codes") << "ConHex"
                                << "HexOption"
                                << "";
+    QTest::newRow("whole mails") << "WholeMails"
+                                 << "MailOption"
+                                 << "";
     QTest::newRow("format tags") << "ShowTags"
                                  << "ShowTagsOption"
                                  << "n";
@@ -306,6 +317,7 @@ class OptionsTest : public QObject {
     w.Item("ShowTags")->trigger();
     w.Item("BrowserLayout")->trigger();
     w.Item("ConHex")->trigger();
+    w.Item("WholeMails")->trigger();
     w.Item("KeepTABs")->trigger();
     w.Item("short")->trigger();
     w.Item("NoCapNL")->trigger();
