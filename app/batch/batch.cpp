@@ -20,6 +20,7 @@
 #include "bytes/charsets.h"
 #include "bytes/decoding.h"
 #include "html/charnames.h"
+#include "mail/mail.h"
 #include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 #include "program/commandline.h"
@@ -119,6 +120,7 @@ class Conversion {
 
   int Run() {
     const bool html = store_.DocMode == "H";
+    if (store_.ReadsWholeMails() && !html) return RunOnMails();
     // Line lengths are measured in the first pass unless hex codes change them.
     const bool measureLines = !html && store_.HexOption != "X";
     InputSurvey survey(measureLines);
@@ -148,6 +150,32 @@ class Conversion {
   }
 
  private:
+  // With whole mails read: a message is read from its bytes in one pass after the one that
+  // found it is one; any other text is converted as it is without the option.
+  int RunOnMails() {
+    MessageCheck check;
+    std::size_t bytes = 0;
+    const auto checkBytes = [&check](std::string_view piece) { check.Put(piece); };
+    if (!ReadThrough(checkBytes, bytes, nullptr, &check)) return FirstPassFailure();
+    if (!input_.Restart()) return ReadFailure();
+    if (check.Finish() != MessageCheck::Verdict::Message) {
+      Store plain = store_;
+      plain.MailOption.clear();
+      return Conversion(input_, shownName_, fromFile_, plain, decoding_, out_, err_).Run();
+    }
+    BatchWriter writer(out_);
+    MailReader reader(store_, MailSource::Bytes, writer);
+    bytes = 0;
+    if (!ReadThrough([&reader](std::string_view piece) { reader.Put(piece); }, bytes, &writer)) {
+      out_.flush();
+      return writer.Good() ? ReadFailure() : WriteFailure();
+    }
+    reader.Finish();
+    if (!writer.Good()) return WriteFailure();
+    if (!input_.Unchanged()) return ReadFailure();
+    return 0;
+  }
+
   // The first pass: reads the head, chooses the decoding, and hands the text to `survey`.
   // UTF-8 is surveyed as its bytes when no lines are measured: its CRs and LFs are its bytes
   // 13 and 10, whatever else it holds.
@@ -202,8 +230,9 @@ class Conversion {
   // (reading on at the end gives nothing more); false when reading or, with a writer, the output
   // failed.
   template <typename Take>
-  bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer) {
-    while (true) {
+  bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer,
+                   const MessageCheck* untilDecided = nullptr) {
+    while (untilDecided == nullptr || untilDecided->Decided() == MessageCheck::Verdict::Undecided) {
       const std::optional<std::size_t> count = input_.Read(buffer_);
       if (!count) return false;
       if (*count == 0) return true;
@@ -211,6 +240,7 @@ class Conversion {
       take(std::string_view(buffer_.data(), *count));
       if (writer != nullptr && !writer->Good()) return false;
     }
+    return true;
   }
 
   int FirstPassFailure() {
