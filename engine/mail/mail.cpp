@@ -99,6 +99,24 @@ struct Multipart {
   std::vector<Choice> choices;
 };
 
+// The bytes of the base64 group that `part` holds, cut short by padding or by the end: what its
+// digits give, or, of a lone digit, the digit as it stands.
+template <class Take>
+void EndBase64Group(Part& part, const Take& take) {
+  const std::string& group = part.group;
+  if (group.size() >= 2) {
+    unsigned bits = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      bits = bits << 6 | (k < group.size() ? static_cast<unsigned>(Base64Value(group[k])) : 0U);
+    }
+    take(static_cast<char>(bits >> 16 & 0xFF));
+    if (group.size() == 3) take(static_cast<char>(bits >> 8 & 0xFF));
+  } else {
+    for (const char ch : group) take(ch);
+  }
+  part.group.clear();
+}
+
 }  // namespace
 
 // The reader of a message's lines.
@@ -354,10 +372,10 @@ void Reader::Decode(std::string_view line) {
       for (size_t i = 0; i < line.size(); ++i) {
         const char ch = line[i];
         if (ch == ' ' || ch == '\t') continue;
-        if (ch == '=' && part.group.size() >= 2) {
+        if (ch == '=' && (part.padded || part.group.size() >= 2)) {
+          // padding ends the data: the group it ends gives its bytes
+          if (!part.padded) EndBase64Group(part, take);
           part.padded = true;
-          part.group.push_back(ch);
-          if (part.group.size() == 4) part.group.clear();
           continue;
         }
         const int value = Base64Value(ch);
@@ -387,21 +405,6 @@ void Reader::Decode(std::string_view line) {
 }
 
 Text Reader::PartText(Part& part) {
-  if (part.encoding == TransferEncoding::Base64 && !part.group.empty()) {
-    // a group cut short: what its digits give, or the digits as they stand
-    std::string& group = part.group;
-    while (!group.empty() && group.back() == '=') group.pop_back();
-    if (group.size() >= 2) {
-      unsigned bits = 0;
-      for (size_t k = 0; k < 4; ++k) {
-        bits = bits << 6 | (k < group.size() ? static_cast<unsigned>(Base64Value(group[k])) : 0U);
-      }
-      part.bytes.push_back(static_cast<char>(bits >> 16 & 0xFF));
-      if (group.size() == 3) part.bytes.push_back(static_cast<char>(bits >> 8 & 0xFF));
-    } else {
-      part.bytes += group;
-    }
-  }
   const std::string& charset = part.type.Charset;
   if (source_ == MailSource::WindowText && (part.encoding == TransferEncoding::AsItStands ||
                                             part.encoding == TransferEncoding::Unknown)) {
@@ -421,10 +424,14 @@ Text Reader::PartText(Part& part) {
 void Reader::EndPart() {
   Part part = std::move(*part_);
   part_.reset();
+  if (part.encoding == TransferEncoding::Base64 && !part.broken) {
+    const bool holds = part.kind != Kind::Attachment;
+    EndBase64Group(part, [&part, holds](char byte) {
+      ++part.size;
+      if (holds) part.bytes.push_back(byte);
+    });
+  }
   if (part.kind == Kind::Attachment) {
-    if (part.encoding == TransferEncoding::Base64) {
-      part.size += part.group.size() >= 2 ? part.group.size() - 1 : part.group.size();
-    }
     Text line = U"[Attachment: ";
     line += part.name && !part.name->empty() ? *part.name : Text(U"(no name)");
     line += U", ";
