@@ -57,8 +57,8 @@ constexpr const char* Usage =
     "--encoding names its charset, or in HTML mode the page declares one.\n"
     "Options: X hex codes, h HTML, H HTML with format markers, L HTML laid out as a\n"
     "browser does, P/p keep/remove prestrings, C/c and N/n keep/remove breaks before\n"
-    "capitals and numbers, S keep breaks after short lines, T keep indented lines, Q quiet\n"
-    "run (window only).\n";
+    "capitals and numbers, S keep breaks after short lines, T keep indented lines, M read\n"
+    "whole mails, Q quiet run (window only).\n";
 
 // Bytes read at a time.
 constexpr std::size_t ReadLength = std::size_t{1} << 16;
@@ -150,29 +150,34 @@ class Conversion {
   }
 
  private:
-  // With whole mails read: a message is read from its bytes in one pass after the one that
-  // found it is one; any other text is converted as it is without the option.
+  // With whole mails read: a message is read from its bytes as they come, in the pass that
+  // finds it is one; any other text is converted as it is without the option.
   int RunOnMails() {
     MessageCheck check;
+    std::string head;  // what was read until the check decided
     std::size_t bytes = 0;
-    const auto checkBytes = [&check](std::string_view piece) { check.Put(piece); };
+    const auto checkBytes = [&check, &head](std::string_view piece) {
+      head += piece;
+      check.Put(piece);
+    };
     if (!ReadThrough(checkBytes, bytes, nullptr, &check)) return FirstPassFailure();
-    if (!input_.Restart()) return ReadFailure();
     if (check.Finish() != MessageCheck::Verdict::Message) {
+      if (!input_.Restart()) return ReadFailure();
       Store plain = store_;
       plain.MailOption.clear();
       return Conversion(input_, shownName_, fromFile_, plain, decoding_, out_, err_).Run();
     }
+    input_.EndKeeping();
     BatchWriter writer(out_);
     MailReader reader(store_, MailSource::Bytes, writer);
-    bytes = 0;
+    reader.Put(head);
+    head = std::string();
     if (!ReadThrough([&reader](std::string_view piece) { reader.Put(piece); }, bytes, &writer)) {
       out_.flush();
       return writer.Good() ? ReadFailure() : WriteFailure();
     }
     reader.Finish();
     if (!writer.Good()) return WriteFailure();
-    if (!input_.Unchanged()) return ReadFailure();
     return 0;
   }
 

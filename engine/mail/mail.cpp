@@ -1,6 +1,7 @@
 // Whole mails: the check for a message, the reader of its lines, and the pass in a chain.
 #include "mail/mail.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -60,7 +61,7 @@ int HexValue(char ch) {
   return -1;
 }
 
-int Base64Value(char ch) {
+constexpr int Base64Value(char ch) {
   if (ch >= 'A' && ch <= 'Z') return ch - 'A';
   if (ch >= 'a' && ch <= 'z') return ch - 'a' + 26;
   if (ch >= '0' && ch <= '9') return ch - '0' + 52;
@@ -78,8 +79,10 @@ struct Part {
   std::string typeName;  // "image/png"
   std::string bytes;     // the decoded body of a text part
   std::uint64_t size = 0;
-  // base64: the digits of the group not yet complete, and whether it has gone wrong
-  std::string group;
+  // base64: the digits of the group not yet complete, whether padding has ended the data, and
+  // whether it has gone wrong
+  unsigned bits = 0;
+  unsigned digits = 0;
   bool padded = false;
   bool broken = false;
 };
@@ -99,22 +102,119 @@ struct Multipart {
   std::vector<Choice> choices;
 };
 
-// The bytes of the base64 group that `part` holds, cut short by padding or by the end: what its
-// digits give, or, of a lone digit, the digit as it stands.
-template <class Take>
-void EndBase64Group(Part& part, const Take& take) {
-  const std::string& group = part.group;
-  if (group.size() >= 2) {
-    unsigned bits = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      bits = bits << 6 | (k < group.size() ? static_cast<unsigned>(Base64Value(group[k])) : 0U);
-    }
-    take(static_cast<char>(bits >> 16 & 0xFF));
-    if (group.size() == 3) take(static_cast<char>(bits >> 8 & 0xFF));
-  } else {
-    for (const char ch : group) take(ch);
+// What each byte is as a base64 digit: its value, or one of these.
+constexpr unsigned char NoDigit = 0xFF;
+constexpr unsigned char WhiteDigit = 0xFE;  // passed over
+constexpr unsigned char PadDigit = 0xFD;    // "="
+
+constexpr std::array<unsigned char, 256> Base64Table() {
+  std::array<unsigned char, 256> table{};
+  for (unsigned char& value : table) value = NoDigit;
+  for (int ch = 0; ch < 256; ++ch) {
+    const int value = Base64Value(static_cast<char>(ch));
+    if (value >= 0) table[static_cast<size_t>(ch)] = static_cast<unsigned char>(value);
   }
-  part.group.clear();
+  table[' '] = WhiteDigit;
+  table['\t'] = WhiteDigit;
+  table['='] = PadDigit;
+  return table;
+}
+
+constexpr std::array<unsigned char, 256> Base64Digits = Base64Table();
+constexpr std::string_view Base64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The digits of the group `part` holds, as they were written.
+std::string GroupDigits(const Part& part) {
+  std::string digits;
+  for (unsigned k = part.digits; k-- > 0;)
+    digits.push_back(Base64Alphabet[part.bits >> (6 * k) & 0x3F]);
+  return digits;
+}
+
+void Append(Part& part, bool holds, std::string_view bytes) {
+  part.size += bytes.size();
+  if (holds) part.bytes += bytes;
+}
+
+// The bytes of the group cut short by padding or by the end: what its digits give, or, of a
+// lone digit, the digit as it stands.
+void EndBase64Group(Part& part, bool holds) {
+  if (part.digits >= 2) {
+    const unsigned bits = part.bits << (6 * (4 - part.digits));
+    const char bytes[2] = {static_cast<char>(bits >> 16 & 0xFF),
+                           static_cast<char>(bits >> 8 & 0xFF)};
+    Append(part, holds, std::string_view(bytes, part.digits - 1));
+  } else if (part.digits == 1) {
+    Append(part, holds, GroupDigits(part));
+  }
+  part.bits = 0;
+  part.digits = 0;
+}
+
+// A line of a base64 body: its groups of four digits decoded; from a character that is no
+// digit, or a digit after the padding, the rest of the body stays as it stands.
+void DecodeBase64(Part& part, std::string_view line, bool holds) {
+  if (part.broken) {
+    Append(part, holds, line);
+    Append(part, holds, "\n");
+    return;
+  }
+  std::string decoded;  // (this line's bytes)
+  if (holds) decoded.reserve(line.size() / 4 * 3 + 3);
+  std::uint64_t count = 0;
+  unsigned bits = part.bits;
+  unsigned digits = part.digits;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char value = Base64Digits[static_cast<unsigned char>(line[i])];
+    if (value < 64 && !part.padded) {
+      bits = bits << 6 | value;
+      if (++digits == 4) {
+        if (holds) {
+          decoded.push_back(static_cast<char>(bits >> 16 & 0xFF));
+          decoded.push_back(static_cast<char>(bits >> 8 & 0xFF));
+          decoded.push_back(static_cast<char>(bits & 0xFF));
+        }
+        count += 3;
+        bits = 0;
+        digits = 0;
+      }
+      continue;
+    }
+    if (value == WhiteDigit) continue;
+    if (value == PadDigit && (part.padded || digits >= 2)) {
+      // padding ends the data: the group it ends gives its bytes
+      if (!part.padded) {
+        part.size += count;
+        if (holds) part.bytes += decoded;
+        count = 0;
+        decoded.clear();
+        part.bits = bits;
+        part.digits = digits;
+        EndBase64Group(part, holds);
+        bits = 0;
+        digits = 0;
+      }
+      part.padded = true;
+      continue;
+    }
+    // what cannot be read stays as it stands, from the group it breaks on
+    part.size += count;
+    if (holds) part.bytes += decoded;
+    part.bits = bits;
+    part.digits = digits;
+    Append(part, holds, GroupDigits(part));
+    part.bits = 0;
+    part.digits = 0;
+    part.broken = true;
+    Append(part, holds, line.substr(i));
+    Append(part, holds, "\n");
+    return;
+  }
+  part.size += count;
+  if (holds) part.bytes += decoded;
+  part.bits = bits;
+  part.digits = digits;
 }
 
 }  // namespace
@@ -364,42 +464,7 @@ void Reader::Decode(std::string_view line) {
       return;
     }
     case TransferEncoding::Base64:
-      if (part.broken) {
-        takeAll(line);
-        take('\n');
-        return;
-      }
-      for (size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (ch == ' ' || ch == '\t') continue;
-        if (ch == '=' && (part.padded || part.group.size() >= 2)) {
-          // padding ends the data: the group it ends gives its bytes
-          if (!part.padded) EndBase64Group(part, take);
-          part.padded = true;
-          continue;
-        }
-        const int value = Base64Value(ch);
-        if (value < 0 || part.padded) {
-          // what cannot be read stays as it stands, from the group it breaks on
-          part.broken = true;
-          takeAll(part.group);
-          part.group.clear();
-          takeAll(line.substr(i));
-          take('\n');
-          return;
-        }
-        part.group.push_back(ch);
-        if (part.group.size() == 4) {
-          const auto digit = [&part](size_t k) {
-            return static_cast<unsigned>(Base64Value(part.group[k]));
-          };
-          const unsigned bits = digit(0) << 18 | digit(1) << 12 | digit(2) << 6 | digit(3);
-          take(static_cast<char>(bits >> 16 & 0xFF));
-          take(static_cast<char>(bits >> 8 & 0xFF));
-          take(static_cast<char>(bits & 0xFF));
-          part.group.clear();
-        }
-      }
+      DecodeBase64(part, line, holds);
       return;
   }
 }
@@ -425,11 +490,7 @@ void Reader::EndPart() {
   Part part = std::move(*part_);
   part_.reset();
   if (part.encoding == TransferEncoding::Base64 && !part.broken) {
-    const bool holds = part.kind != Kind::Attachment;
-    EndBase64Group(part, [&part, holds](char byte) {
-      ++part.size;
-      if (holds) part.bytes.push_back(byte);
-    });
+    EndBase64Group(part, part.kind != Kind::Attachment);
   }
   if (part.kind == Kind::Attachment) {
     Text line = U"[Attachment: ";
