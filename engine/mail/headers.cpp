@@ -103,7 +103,7 @@ std::vector<RawParameter> SplitParameters(std::string_view value, std::string& f
 // The value of the parameter `name`: its sections joined in order, an extended value
 // ("charset'language'%XX") decoded in its charset.
 std::optional<Text> JoinedParameter(const std::vector<RawParameter>& parameters,
-                                    std::string_view name) {
+                                    std::string_view name, Charsets& charsets) {
   std::map<int, const RawParameter*> sections;
   for (const RawParameter& parameter : parameters) {
     if (parameter.Name == name) sections.emplace(parameter.Section, &parameter);
@@ -131,8 +131,8 @@ std::optional<Text> JoinedParameter(const std::vector<RawParameter>& parameters,
     }
     first = false;
   }
-  if (extended) return DecodeInCharset(bytes, charset);
-  return DecodeEncodedWords(DecodeInCharset(bytes, ""));
+  if (extended) return DecodeInCharset(bytes, charset, charsets);
+  return DecodeEncodedWords(DecodeInCharset(bytes, "", charsets), charsets);
 }
 
 std::string TextParameter(const std::vector<RawParameter>& parameters, std::string_view name) {
@@ -180,38 +180,47 @@ const std::string* FindField(const std::vector<HeaderField>& fields, std::string
   return nullptr;
 }
 
-FieldParameters ReadParameters(std::string_view value) {
+Charset& Charsets::Named(const std::string& label) {
+  auto found = open_.find(label);
+  if (found == open_.end()) found = open_.emplace(label, Charset(label)).first;
+  return found->second;
+}
+
+FieldParameters ReadParameters(std::string_view value, Charsets& charsets) {
   FieldParameters result;
   const std::vector<RawParameter> parameters = SplitParameters(value, result.Value);
   result.Charset = TextParameter(parameters, "charset");
   result.Boundary = TextParameter(parameters, "boundary");
   result.Format = AsciiLowered(TextParameter(parameters, "format"));
   result.DelSp = AsciiLowered(TextParameter(parameters, "delsp"));
-  result.Name = JoinedParameter(parameters, "filename");
-  if (!result.Name) result.Name = JoinedParameter(parameters, "name");
+  result.Name = JoinedParameter(parameters, "filename", charsets);
+  if (!result.Name) result.Name = JoinedParameter(parameters, "name", charsets);
   return result;
 }
 
-Text DecodeInCharset(std::string_view bytes, const std::string& label) {
-  Charset charset(label.empty() || NamesUsAscii(label) ? std::string_view("utf-8") : label);
+Text DecodeInCharset(std::string_view bytes, const std::string& label, Charsets& charsets) {
+  // (UTF-8 by the text model's own decoder, which reads stray bytes the same way)
+  if (label.empty() || NamesUsAscii(label) || EncodingOfLabel(label) == "utf-8") {
+    return DecodeUtf8(bytes);
+  }
+  Charset& charset = charsets.Named(label);
   if (!charset.Known()) return DecodeUtf8(bytes);
   return charset.Decode(bytes);
 }
 
-Text ShownValue(std::string_view value, const std::string& charset) {
+Text ShownValue(std::string_view value, const std::string& charset, Charsets& charsets) {
   Text text;
   if (IsValidUtf8(value)) {
     text = DecodeUtf8(value);
-  } else if (!charset.empty() && !NamesUsAscii(charset) && Charset(charset).Known()) {
-    text = Charset(charset).Decode(value);
+  } else if (!charset.empty() && !NamesUsAscii(charset) && charsets.Named(charset).Known()) {
+    text = charsets.Named(charset).Decode(value);
   } else {
-    Charset windows("windows-1252");
-    text = windows.Decode(value);
+    text = charsets.Named("windows-1252").Decode(value);
   }
-  return DecodeEncodedWords(text);
+  return DecodeEncodedWords(text, charsets);
 }
 
-Text DecodeEncodedWords(const Text& text) {
+Text DecodeEncodedWords(const Text& text, Charsets& charsets) {
   if (text.find(U"=?") == Text::npos) return text;
   const CharsView view(text);
   Text out;
@@ -221,14 +230,14 @@ Text DecodeEncodedWords(const Text& text) {
     if (start == Text::npos) break;
     bool ranOut = false;
     std::optional<hexcodes::EncodedWord> word = hexcodes::EncodedWordAt(view, start, ranOut);
-    if (!word || !word->Bytes || !Charset(word->Label).Known()) {
+    if (!word || !word->Bytes || !charsets.Named(word->Label).Known()) {
       out.append(text, pos, start + 2 - pos);
       pos = start + 2;
       continue;
     }
     out.append(text, pos, start - pos);
     // the run of words from here that white space alone parts, in groups of one encoding
-    std::string encoding = Charset(word->Label).Encoding();
+    std::string encoding = charsets.Named(word->Label).Encoding();
     std::string label = word->Label;
     std::string bytes = *word->Bytes;
     size_t end = word->End;
@@ -237,17 +246,17 @@ Text DecodeEncodedWords(const Text& text) {
       while (next < text.size() && (text[next] == Blank || text[next] == Tab)) ++next;
       std::optional<hexcodes::EncodedWord> following;
       if (next < text.size()) following = hexcodes::EncodedWordAt(view, next, ranOut);
-      if (!following || !following->Bytes || !Charset(following->Label).Known()) break;
-      if (Charset(following->Label).Encoding() != encoding) {
-        out += DecodeInCharset(bytes, label);
-        encoding = Charset(following->Label).Encoding();
+      if (!following || !following->Bytes || !charsets.Named(following->Label).Known()) break;
+      if (charsets.Named(following->Label).Encoding() != encoding) {
+        out += DecodeInCharset(bytes, label, charsets);
+        encoding = charsets.Named(following->Label).Encoding();
         label = following->Label;
         bytes.clear();
       }
       bytes += *following->Bytes;
       end = following->End;
     }
-    out += DecodeInCharset(bytes, label);
+    out += DecodeInCharset(bytes, label, charsets);
     pos = end;
   }
   out.append(text, pos);

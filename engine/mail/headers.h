@@ -3,14 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bytes/charsets.h"
 #include "text/text.h"
 
 namespace sorvane::mail {
+
+// The charsets a reader has opened, by label, kept open for the next part that names one:
+// opening a charset loads its converter.
+class Charsets {
+ public:
+  Charset& Named(const std::string& label);
+
+ private:
+  std::map<std::string, Charset> open_;
+};
 
 // One field, unfolded: its continuation lines joined to it with one blank.
 struct HeaderField {
@@ -43,20 +55,20 @@ struct FieldParameters {
 
 // Reads a field's value. Parameters in several sections or in a charset (`name*0*=`,
 // `filename*=utf-8''Caf%C3%A9`) are joined and decoded; encoded words in a name are decoded.
-FieldParameters ReadParameters(std::string_view value);
+FieldParameters ReadParameters(std::string_view value, Charsets& charsets);
 
 // A field's value as it is shown: its bytes read as UTF-8 where they are well-formed, else in
 // `charset` (the message's) when it is known, else each as its Windows-1252 character; then its
 // encoded words decoded.
-Text ShownValue(std::string_view value, const std::string& charset);
+Text ShownValue(std::string_view value, const std::string& charset, Charsets& charsets);
 
 // The encoded words of `text` decoded: words that only white space parts are joined, and words
 // in one encoding are decoded together.
-Text DecodeEncodedWords(const Text& text);
+Text DecodeEncodedWords(const Text& text, Charsets& charsets);
 
 // `bytes` as text in the charset `label`: none, US-ASCII or a charset that is not known are read
 // by the UTF-8 rule.
-Text DecodeInCharset(std::string_view bytes, const std::string& label);
+Text DecodeInCharset(std::string_view bytes, const std::string& label, Charsets& charsets);
 
 // How an attachment's size is shown: "N bytes", "N KB", "N.N MB".
 std::string ShownSize(std::uint64_t bytes);

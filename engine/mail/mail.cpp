@@ -260,6 +260,7 @@ class Reader {
   std::vector<Multipart> multiparts_;
   bool wroteBlock_ = false;
   std::optional<CharacterNameTable> names_;
+  Charsets charsets_;
 };
 
 void Reader::Line(std::string_view line) {
@@ -315,14 +316,14 @@ void Reader::HeaderLine(std::string_view line) {
 
 void Reader::ShowHeaderBlock() {
   const std::string* type = FindField(fields_, "content-type");
-  if (type != nullptr) messageCharset_ = ReadParameters(*type).Charset;
+  if (type != nullptr) messageCharset_ = ReadParameters(*type, charsets_).Charset;
   Text block;
   for (const std::string_view name : ShownFields) {
     for (const HeaderField& field : fields_) {
       if (AsciiLowered(field.Name) != name) continue;
       block += DecodeUtf8(field.Name);
       block += U": ";
-      block += ShownValue(field.Value, messageCharset_);
+      block += ShownValue(field.Value, messageCharset_, charsets_);
       block += CrLf();
     }
   }
@@ -333,18 +334,19 @@ void Reader::EndHeaders() {
   if (headersOfMessage_) ShowHeaderBlock();
   Part part;
   const std::string* type = FindField(fields_, "content-type");
-  part.type = ReadParameters(type != nullptr ? *type : std::string("text/plain"));
+  part.type = ReadParameters(type != nullptr ? *type : std::string("text/plain"), charsets_);
   if (part.type.Value.empty() || part.type.Value.find('/') == std::string::npos) {
     part.type.Value = "text/plain";
   }
   part.typeName = part.type.Value;
   const std::string* disposition = FindField(fields_, "content-disposition");
   FieldParameters dispositionParameters;
-  if (disposition != nullptr) dispositionParameters = ReadParameters(*disposition);
+  if (disposition != nullptr) dispositionParameters = ReadParameters(*disposition, charsets_);
   part.name = dispositionParameters.Name ? dispositionParameters.Name : part.type.Name;
   const std::string* encoding = FindField(fields_, "content-transfer-encoding");
-  const std::string encodingName =
-      encoding != nullptr ? AsciiLowered(ReadParameters(*encoding).Value) : std::string();
+  const std::string encodingName = encoding != nullptr
+                                       ? AsciiLowered(ReadParameters(*encoding, charsets_).Value)
+                                       : std::string();
   if (encodingName == "quoted-printable") {
     part.encoding = TransferEncoding::QuotedPrintable;
   } else if (encodingName == "base64") {
@@ -481,9 +483,9 @@ Text Reader::PartText(Part& part) {
     std::string raw;
     raw.reserve(chars.size());
     for (const char32_t ch : chars) raw.push_back(static_cast<char>(ch));
-    return WithCrLfBreaks(DecodeInCharset(raw, charset));
+    return WithCrLfBreaks(DecodeInCharset(raw, charset, charsets_));
   }
-  return WithCrLfBreaks(DecodeInCharset(part.bytes, charset));
+  return WithCrLfBreaks(DecodeInCharset(part.bytes, charset, charsets_));
 }
 
 void Reader::EndPart() {

@@ -130,14 +130,18 @@ TEST(MailPass, TextsThatAreNoMessageConvertAsWithoutTheOption) {
 }
 
 TEST(MailHeaders, ParametersAndSizes) {
-  EXPECT_EQ(mail::ReadParameters("attachment; filename*=utf-8''Caf%C3%A9%20menu.pdf").Name,
-            Text(U"Café menu.pdf"));
+  mail::Charsets charsets;
   EXPECT_EQ(
-      mail::ReadParameters("attachment; filename*0*=iso-8859-1''r%E9; filename*1=sum.txt").Name,
+      mail::ReadParameters("attachment; filename*=utf-8''Caf%C3%A9%20menu.pdf", charsets).Name,
+      Text(U"Café menu.pdf"));
+  EXPECT_EQ(
+      mail::ReadParameters("attachment; filename*0*=iso-8859-1''r%E9; filename*1=sum.txt", charsets)
+          .Name,
       Text(U"résum.txt"));
-  EXPECT_EQ(mail::ReadParameters("image/png; name=\"=?UTF-8?B?w6lsw6kucG5n?=\"").Name,
+  EXPECT_EQ(mail::ReadParameters("image/png; name=\"=?UTF-8?B?w6lsw6kucG5n?=\"", charsets).Name,
             Text(U"élé.png"));
-  EXPECT_EQ(mail::ReadParameters("Multipart/Mixed; boundary=\"a b;c\"").Boundary, "a b;c");
+  EXPECT_EQ(mail::ReadParameters("Multipart/Mixed; boundary=\"a b;c\"", charsets).Boundary,
+            "a b;c");
   const std::pair<std::uint64_t, std::string> sizes[] = {
       {0, "0 bytes"},      {1023, "1023 bytes"}, {1024, "1 KB"},         {1025, "2 KB"},
       {1048576, "1.0 MB"}, {1572864, "1.5 MB"},  {104857600, "100.0 MB"}};
