@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bytes/charsets.h"
 #include "html/charnames.h"
 #include "mail/headers.h"
 #include "mail/textparts.h"
@@ -230,6 +231,7 @@ class Reader {
 
  private:
   enum class State { Headers, Body, BetweenParts };
+  class BlockWriter;
 
   void StartMessage(bool top);
   void HeaderLine(std::string_view line);
@@ -261,6 +263,53 @@ class Reader {
   bool wroteBlock_ = false;
   std::optional<CharacterNameTable> names_;
   Charsets charsets_;
+};
+
+// A block written as it comes: held back are only the line breaks at its end, which a block
+// does not keep, and a block that the innermost alternative still has to choose among.
+class Reader::BlockWriter final : public TextSink {
+ public:
+  explicit BlockWriter(Reader& reader) : reader_(reader) {
+    const std::vector<Multipart>& open = reader.multiparts_;
+    chosenLater_ =
+        !open.empty() && open.back().subtype == "alternative" && !open.back().choices.empty();
+  }
+  void Put(std::u32string_view piece) override {
+    if (chosenLater_) {
+      held_ += piece;
+      return;
+    }
+    size_t end = piece.size();
+    while (end > 0 && (piece[end - 1] == Lf || piece[end - 1] == Cr)) --end;
+    if (end == 0) {
+      breaks_ += piece;
+      return;
+    }
+    if (!begun_) {
+      if (reader_.wroteBlock_) reader_.out_.Put(CrLf());
+      begun_ = true;
+      breaks_.clear();  // (none before the first text of a block)
+    }
+    if (!breaks_.empty()) reader_.out_.Put(breaks_);
+    breaks_ = piece.substr(end);
+    reader_.out_.Put(piece.substr(0, end));
+  }
+  void Finish() override {
+    if (chosenLater_) {
+      reader_.Emit(std::move(held_));
+      return;
+    }
+    if (!begun_) return;
+    reader_.out_.Put(CrLf());
+    reader_.wroteBlock_ = true;
+  }
+
+ private:
+  Reader& reader_;
+  bool chosenLater_ = false;
+  bool begun_ = false;
+  Text breaks_;  // the line breaks at the end of what came
+  Text held_;
 };
 
 void Reader::Line(std::string_view line) {
@@ -503,6 +552,18 @@ void Reader::EndPart() {
     line += DecodeUtf8(ShownSize(part.size));
     line += U"]\r\n";
     Emit(std::move(line));
+    return;
+  }
+  if (part.kind == Kind::PlainText && part.type.Format != "flowed" &&
+      source_ == MailSource::Bytes) {
+    // held as its bytes only: read from them in pieces, and written as it is re-flowed
+    std::string bytes = std::move(part.bytes);
+    const std::string& label = part.type.Charset;
+    Charset& charset =
+        charsets_.Named(label.empty() || NamesUsAscii(label) ? std::string("utf-8") : label);
+    BlockWriter block(*this);
+    ReflowPartBytes(bytes, charset, store_, block);
+    block.Finish();
     return;
   }
   const Text text = PartText(part);

@@ -26,7 +26,75 @@ Text QuotePrefix(std::size_t depth, const Store& store) {
   return prefix;
 }
 
+// Hands on its text with every bare LF as CR LF, whatever the pieces.
+class CrLfBreaks final : public TextSink {
+ public:
+  explicit CrLfBreaks(TextSink& next) : next_(next) {}
+  void Put(std::u32string_view piece) override {
+    converted_.clear();
+    for (const char32_t ch : piece) {
+      if (ch == Lf && !afterCr_) converted_.push_back(Cr);
+      converted_.push_back(ch);
+      afterCr_ = ch == Cr;
+    }
+    next_.Put(converted_);
+  }
+  void Finish() override { next_.Finish(); }
+
+ private:
+  TextSink& next_;
+  Text converted_;
+  bool afterCr_ = false;
+};
+
+// Hands on what it is given, and does not finish the sink after it.
+class Unfinished final : public TextSink {
+ public:
+  explicit Unfinished(TextSink& next) : next_(next) {}
+  void Put(std::u32string_view piece) override { next_.Put(piece); }
+  void Finish() override {}
+
+ private:
+  TextSink& next_;
+};
+
+// `bytes` decoded in `charset` a piece at a time into `sink`, which is finished.
+void DecodeInPieces(std::string_view bytes, Charset& charset, TextSink& sink) {
+  constexpr std::size_t Piece = std::size_t{1} << 16;
+  const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
+  Text decoded;
+  while (true) {
+    const bool more = bytes.size() > Piece;
+    const std::string_view piece = more ? bytes.substr(0, Piece) : bytes;
+    decoded.clear();
+    const std::size_t read =
+        utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
+    sink.Put(decoded);
+    bytes.remove_prefix(read);
+    if (!more) break;
+  }
+  sink.Finish();
+}
+
 }  // namespace
+
+void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out) {
+  Store partStore = store;
+  partStore.HexOption.clear();
+  partStore.MailOption.clear();
+  partStore.DocMode.clear();
+  ChainPlan plan;
+  {
+    LongestLineMeasure measure;
+    CrLfBreaks breaks(measure);
+    DecodeInPieces(bytes, charset, breaks);
+    plan.longestLine = measure.Longest();
+  }
+  Unfinished result(out);
+  PassChain chain = ConversionChain(partStore, plan, result);
+  CrLfBreaks breaks(chain);
+  DecodeInPieces(bytes, charset, breaks);
+}
 
 Text WithCrLfBreaks(const Text& text) {
   Text out;

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+
+#include "bytes/charsets.h"
+#include "pipeline/pieces.h"
 
 #include "html/charnames.h"
 #include "program/store.h"
@@ -16,6 +20,11 @@ Text WithCrLfBreaks(const Text& text);
 // A text/plain part: re-flowed on its own as a whole text, with the options of `store` (hex
 // codes aside: they are read by the part's transfer encoding).
 Text ReflowedPart(const Text& text, const Store& store);
+
+// The same for a part held as its bytes in `charset`, read from them a piece at a time (twice:
+// once to measure its lines), so that only the bytes are held; the result goes to `out`, which
+// is not finished.
+void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out);
 
 // A format=flowed part unflowed: space-stuffing taken off, each run of flowed lines of one quote
 // depth joined into one line (with `delSp`, without the blank before each line end), the depth
