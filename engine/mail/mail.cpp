@@ -406,9 +406,8 @@ void Reader::EndHeaders() {
   }
   const std::string& value = part.type.Value;
   fields_.clear();
-  if (dispositionParameters.Value == "attachment") {
-    part.kind = Kind::Attachment;
-  } else if (value.substr(0, 10) == "multipart/" && !part.type.Boundary.empty()) {
+  const bool attachment = dispositionParameters.Value == "attachment";
+  if (!attachment && value.substr(0, 10) == "multipart/" && !part.type.Boundary.empty()) {
     Multipart multipart;
     multipart.boundary = part.type.Boundary;
     multipart.subtype = value.substr(10);
@@ -419,11 +418,14 @@ void Reader::EndHeaders() {
     part_.reset();
     state_ = State::BetweenParts;
     return;
-  } else if (value == "message/rfc822") {
+  }
+  if (!attachment && value == "message/rfc822") {
     part_.reset();
     StartMessage(false);
     return;
-  } else if (value == "text/plain" || value.substr(0, 10) == "multipart/") {
+  }
+  // (a multipart without a boundary is one text)
+  if (value == "text/plain" || value.substr(0, 10) == "multipart/") {
     part.kind = Kind::PlainText;
   } else if (value == "text/html") {
     part.kind = Kind::Html;
@@ -432,6 +434,7 @@ void Reader::EndHeaders() {
   } else {
     part.kind = Kind::Attachment;
   }
+  if (attachment) part.kind = Kind::Attachment;
   if (part.encoding == TransferEncoding::Unknown) part.kind = Kind::OtherText;
   if (!multiparts_.empty() && multiparts_.back().subtype == "alternative" &&
       !multiparts_.back().choices.empty()) {

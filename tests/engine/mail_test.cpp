@@ -103,8 +103,7 @@ TEST(MailPass, WindowTextAboveTheBytesStandsAsItIs) {
 TEST(MailPass, TextsThatAreNoMessageConvertAsWithoutTheOption) {
   const Text texts[] = {
       U"Subject: x\r\nSubject: y\r\nthe notes go on\r\nand on",
-      U"Subject: lunch\r\nLocation: the usual place\r\n\r\nSee you there, and bring\r\nthe "
-      U"plans.",
+      U"Subject: lunch\r\nLocation: the usual place\r\n\r\nSee you there\r\nand bring the plans.",
       U"From: Ann\r\nTo: Bob\r\n\r\nneither a date nor a MIME version\r\nso no message",
       U"Date: today\r\nFrom: Ann",
       U"From ann Mon Jan  4 10:00:00 2027\r\nnot a header\r\n\r\ntext",
