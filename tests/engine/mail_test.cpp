@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "casefile.h"
 #include "mail/headers.h"
+#include "pipeline/chain.h"
 #include "program/driver.h"
 #include "sametext.h"
+#include "testpieces.h"
 
 namespace sorvane {
 namespace {
@@ -83,6 +86,22 @@ TEST_P(MailCase, InTheWindow) {
   Text text = DecodeUtf8(CaseBytes(TestCase().Input));
   RunPlainPasses(text, MailStore(TestCase()));
   EXPECT_PRED_FORMAT2(testing::SameText, text, TestCase().Expected);
+}
+
+// The chain's pass of whole mails gives the same wherever the window's text is cut.
+TEST_P(MailCase, InTheWindowInPieces) {
+  const Store store = MailStore(TestCase());
+  struct Chain final : TextSink {
+    Chain(const Store& store, TextSink& out) : chain(ConversionChain(store, ChainPlan(), out)) {}
+    void Put(std::u32string_view piece) override { chain.Put(piece); }
+    void Finish() override { chain.Finish(); }
+    PassChain chain;
+  };
+  const testing::ChainFactory make = [&store](TextSink& out) {
+    return std::make_unique<Chain>(store, out);
+  };
+  EXPECT_TRUE(testing::GivesWhereverCut(make, DecodeUtf8(CaseBytes(TestCase().Input)),
+                                        TestCase().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mail, MailCase, testing::CasesOf("mail.txt"), testing::CaseName);
