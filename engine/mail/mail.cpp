@@ -288,7 +288,6 @@ class Reader::BlockWriter final : public TextSink {
     if (!begun_) {
       if (reader_.wroteBlock_) reader_.out_.Put(CrLf());
       begun_ = true;
-      breaks_.clear();  // (none before the first text of a block)
     }
     if (!breaks_.empty()) reader_.out_.Put(breaks_);
     breaks_ = piece.substr(end);
