@@ -374,6 +374,13 @@ void ShowFile::ConHex_Click() {
   ConvertAgainByMode();
 }
 
+void ShowFile::WholeMails_Click() {
+  const bool on = !WholeMails->isChecked();
+  store_.MailOption = on ? "M" : "";
+  WholeMails->setChecked(on);
+  ConvertAgainPlain();
+}
+
 void ShowFile::PdfCopy_Click() {
   const bool on = !PdfCopy->isChecked();
   store_.PdfOption = on ? "F" : "";
@@ -399,8 +406,8 @@ void ShowFile::ShowModeLayout(bool html, OpenCaption openCaption, IndentItem ind
   HTML->setChecked(html);
   const QString open = html ? QStringLiteral("Open .HTM file") : QStringLiteral("Open .TXT file");
   OpenFile->setText(openCaption == OpenCaption::WithAccessLetter ? QLatin1Char('&') + open : open);
-  for (QAction* item :
-       {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_, PdfCopy}) {
+  for (QAction* item : {PreHead->menuAction(), CapHead->menuAction(), NrStart->menuAction(), short_,
+                        WholeMails, PdfCopy}) {
     item->setVisible(!html);
   }
   if (indentItem == IndentItem::FollowsMode) KeepTABs->setVisible(!html);
@@ -434,6 +441,8 @@ void ShowFile::ToDefaults_Click() {
   KeepTABs->setChecked(false);
   store_.HexOption = "";
   ConHex->setChecked(false);
+  store_.MailOption = "";
+  WholeMails->setChecked(false);
   store_.PdfOption = "";
   PdfCopy->setChecked(false);
   store_.DocMode = "";

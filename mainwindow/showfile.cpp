@@ -343,6 +343,8 @@ void ShowFile::BuildMenus() {
           false, &ShowFile::KeepTABs_Click);
   AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none, false,
           &ShowFile::ConHex_Click);
+  AddItem(Options, WholeMails, "WholeMails", QStringLiteral("Read whole &mails"), none, false,
+          &ShowFile::WholeMails_Click);
   AddItem(Options, PdfCopy, "PdfCopy", QStringLiteral("Clean up a PDF cop&y"), none, false,
           &ShowFile::PdfCopy_Click);
   AddItem(Options, ShowTags, "ShowTags", QStringLiteral("Show &format tags"), ctrl(Qt::Key_T),

@@ -149,6 +149,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void short_Click();
   void KeepTABs_Click();
   void ConHex_Click();
+  void WholeMails_Click();
   void PdfCopy_Click();
   void ShowTags_Click();
   void BrowserLayout_Click();
@@ -277,6 +278,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QAction* short_ = nullptr;         // "Keep NL after short lines "
   QAction* KeepTABs = nullptr;       // "Keep NL at indented line start"
   QAction* ConHex = nullptr;         // "Convert "=FF" type hex codes"
+  QAction* WholeMails = nullptr;     // "Read whole mails"
   QAction* PdfCopy = nullptr;        // "Clean up a PDF cop&y"
   QAction* ShowTags = nullptr;       // "Show format tags"
   QAction* BrowserLayout = nullptr;  // "Browser layout"

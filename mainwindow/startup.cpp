@@ -99,6 +99,7 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
   if (!letters.NumberMode.empty()) MarkNumberMode(letters.NumberMode);
   if (letters.ShortLine) short_->setChecked(true);
   if (letters.Indent) KeepTABs->setChecked(true);
+  if (letters.WholeMails) WholeMails->setChecked(true);
   if (letters.PdfCopy) PdfCopy->setChecked(true);
 }
 

@@ -25,6 +25,7 @@
 #include "bytes/charsets.h"
 #include "bytes/decoding.h"
 #include "html/charnames.h"
+#include "mail/mail.h"
 #include "pipeline/chain.h"
 #include "pipeline/conversion.h"
 #include "program/commandline.h"
@@ -87,6 +88,8 @@ constexpr const char* UsageHead =
     "  N, n  keep, remove the break before a line that starts with a digit\n"
     "  S     keep the break after short lines\n"
     "  T     keep the break before indented lines\n"
+    "  F     clean up a text copied from a PDF\n"
+    "  M     read whole mails: headers, parts, attachments named\n"
     "  Q     quiet run: convert the clipboard, without a window\n"
     "\n"
     "Long options of --convert, before FILE:\n";
@@ -186,6 +189,7 @@ class Conversion {
 
   int Run() {
     const bool html = store_.DocMode == "H";
+    if (store_.ReadsWholeMails() && !html) return RunOnMails();
     // Line lengths are measured in the first pass unless hex codes or the clean-up of a PDF copy
     // change them.
     const bool afterStages = store_.DecodesHexCodes() || store_.CleansPdfCopy();
@@ -219,6 +223,37 @@ class Conversion {
   }
 
  private:
+  // With whole mails read: a message is read from its bytes as they come, in the pass that
+  // finds it is one; any other text is converted as it is without the option.
+  int RunOnMails() {
+    MessageCheck check;
+    std::string head;  // what was read until the check decided
+    std::size_t bytes = 0;
+    const auto checkBytes = [&check, &head](std::string_view piece) {
+      head += piece;
+      check.Put(piece);
+    };
+    if (!ReadThrough(checkBytes, bytes, nullptr, &check)) return FirstPassFailure();
+    if (check.Finish() != MessageCheck::Verdict::Message) {
+      if (!input_.Restart()) return ReadFailure();
+      Store plain = store_;
+      plain.MailOption.clear();
+      return Conversion(input_, shownName_, fromFile_, plain, decoding_, out_, err_).Run();
+    }
+    input_.EndKeeping();
+    BatchWriter writer(out_);
+    MailReader reader(store_, MailSource::Bytes, writer);
+    reader.Put(head);
+    head = std::string();
+    if (!ReadThrough([&reader](std::string_view piece) { reader.Put(piece); }, bytes, &writer)) {
+      out_.flush();
+      return writer.Good() ? ReadFailure() : WriteFailure();
+    }
+    reader.Finish();
+    if (!writer.Good()) return WriteFailure();
+    return 0;
+  }
+
   // The first pass: reads the head, chooses the decoding, and hands the text to `survey`.
   // UTF-8 is surveyed as its bytes when no lines are measured: its CRs and LFs are its bytes
   // 13 and 10, whatever else it holds.
@@ -277,8 +312,9 @@ class Conversion {
   // (reading on at the end gives nothing more); false when reading or, with a writer, the output
   // failed.
   template <typename Take>
-  bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer) {
-    while (true) {
+  bool ReadThrough(const Take& take, std::size_t& bytes, const BatchWriter* writer,
+                   const MessageCheck* untilDecided = nullptr) {
+    while (untilDecided == nullptr || untilDecided->Decided() == MessageCheck::Verdict::Undecided) {
       errno = 0;
       const std::optional<std::size_t> count = input_.Read(buffer_);
       if (!count) {
@@ -290,6 +326,7 @@ class Conversion {
       take(std::string_view(buffer_.data(), *count));
       if (writer != nullptr && !writer->Good()) return false;
     }
+    return true;
   }
 
   int FirstPassFailure() {

@@ -152,11 +152,19 @@ std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
       ended_ = true;
     }
   }
-  if (!Keep(buffer.data(), count)) return std::nullopt;
+  if (keeping_ && !Keep(buffer.data(), count)) return std::nullopt;
   return count;
 }
 
+void StreamInput::EndKeeping() {
+  keeping_ = false;
+  std::string().swap(memory_);
+  if (spool_ >= 0) ::close(spool_);
+  spool_ = -1;
+}
+
 bool StreamInput::Restart() {
+  if (!keeping_) return false;
   if (firstPass_) {
     // What the first pass did not read is read now, so that every pass sees the whole input.
     std::vector<char> rest(std::size_t{1} << 16);

@@ -27,6 +27,8 @@ class BatchInput {
   virtual bool Restart() = 0;
   // Whether the input is still the one the first pass read.
   virtual bool Unchanged() const = 0;
+  // The pass under way is the last: what it reads from here on need not be kept for another.
+  virtual void EndKeeping() {}
   // After a failed Read: what went wrong, as a message without the program's name, when it was
   // more than the input itself failing to be read; empty otherwise.
   virtual std::string ReadProblem() const { return {}; }
@@ -72,6 +74,7 @@ class StreamInput final : public BatchInput {
   std::optional<std::size_t> Read(std::span<char> buffer) override;
   bool Restart() override;
   bool Unchanged() const override { return true; }
+  void EndKeeping() override;
   // Keeping the bytes failed: no temporary directory, no space in it.
   std::string ReadProblem() const override { return spoolProblem_; }
 
@@ -82,6 +85,7 @@ class StreamInput final : public BatchInput {
   std::istream* in_ = nullptr;
   int fd_ = -1;
   bool firstPass_ = true;
+  bool keeping_ = true;  // the first pass keeps what it reads for the later ones
   bool ended_ = false;
   std::string memory_;        // what the first pass read, while it is small
   std::size_t memoryAt_ = 0;  // where a later pass reads it

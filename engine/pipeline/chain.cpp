@@ -6,6 +6,7 @@
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
 #include "html/layout/browserlayout.h"
+#include "mail/mail.h"
 #include "pdf/pdfcopy.h"
 #include "reflow/reflow.h"
 
@@ -20,6 +21,29 @@ PassChain::PassChain(const std::vector<Stage>& stages, TextSink& out) : first_(&
   }
 }
 
+namespace {
+
+// The conversion of a text that is no message: the chain without the option of whole mails.
+class PlainConversion final : public TextSink {
+ public:
+  PlainConversion(const Store& store, const ChainPlan& plan, TextSink& out)
+      : store_(WithoutMails(store)), chain_(ConversionChain(store_, plan, out)) {}
+  void Put(std::u32string_view piece) override { chain_.Put(piece); }
+  void Finish() override { chain_.Finish(); }
+  void FinishWith(std::u32string_view piece) override { chain_.FinishWith(piece); }
+
+ private:
+  static Store WithoutMails(const Store& store) {
+    Store plain = store;
+    plain.MailOption.clear();
+    return plain;
+  }
+  const Store store_;
+  PassChain chain_;
+};
+
+}  // namespace
+
 PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& out) {
   const bool html = plan.mode == ConversionMode::Html;
   std::vector<PassChain::Stage> stages;
@@ -27,6 +51,22 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
     stages.emplace_back([form = *plan.lineBreaks](TextSink& next) {
       return std::make_unique<LineBreakPass>(form, next);
     });
+  }
+  // Whole mails are read before the hex codes: a message's parts are read by their transfer
+  // encoding, and a text that is no message is converted as it is without the option.
+  const bool mails = store.ReadsWholeMails() && !html && plan.end == ChainEnd::Converted;
+  if (mails) {
+    stages.emplace_back([&store, plan](TextSink& next) {
+      return std::make_unique<MailPass>(
+          store,
+          [&store, plan](TextSink& plainNext) -> std::unique_ptr<TextSink> {
+            ChainPlan plain = plan;
+            plain.lineBreaks = std::nullopt;  // (converted before the mail pass)
+            return std::make_unique<PlainConversion>(store, plain, plainNext);
+          },
+          next);
+    });
+    return PassChain(stages, out);
   }
   if (store.DecodesHexCodes()) {
     stages.emplace_back([&store, html](TextSink& next) {
@@ -40,7 +80,6 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
   if (!html && store.CleansPdfCopy()) {
     stages.emplace_back([](TextSink& next) { return std::make_unique<PdfCopyPass>(next); });
   }
-  // A stage that reads whole mails goes here, before the reflow or the HTML scan.
   if (plan.end == ChainEnd::BeforeReflow) return PassChain(stages, out);
   if (html) {
     stages.emplace_back([&store, names = plan.names](TextSink& next) -> std::unique_ptr<TextSink> {

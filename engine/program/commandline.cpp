@@ -134,6 +134,7 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
   letters.NumberMode = PairMode(optionText, U'N', U'n');
   letters.ShortLine = Holds(optionText, U'S');
   letters.Indent = Holds(optionText, U'T');
+  letters.WholeMails = Holds(optionText, U'M');
   letters.PdfCopy = Holds(optionText, U'F');
   return letters;
 }
@@ -152,6 +153,7 @@ void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
   if (!letters.NumberMode.empty()) store.NumberMode = letters.NumberMode;
   if (letters.ShortLine) store.ShortLineOption = "S";
   if (letters.Indent) store.IndentOption = "I";
+  if (letters.WholeMails) store.MailOption = "M";
   if (letters.PdfCopy) store.PdfOption = "F";
 }
 

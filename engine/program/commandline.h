@@ -53,6 +53,7 @@ struct OptionLetters {
   bool Html = false;           // "H", "h" or "L"
   bool ShowTags = false;       // "H"
   bool BrowserLayout = false;  // "L"
+  bool WholeMails = false;     // "M"; false in HTML mode
   std::string PrestringMode;   // "K" ("P"), "R" ("p") or "" unchanged; "" in HTML mode
   std::string CapMode;         // "K" ("C"), "R" ("c") or ""
   std::string NumberMode;      // "K" ("N"), "R" ("n") or ""

@@ -26,6 +26,7 @@ struct Store {
   std::string HexOption;            // "X" decode "=FF" hex codes
   std::string ShowTagsOption;       // "y" show format markers in HTML mode
   std::string BrowserLayoutOption;  // "L" lay HTML pages out as a browser does
+  std::string MailOption;           // "M" read whole mails (TXT mode)
   std::string PdfOption;            // "F" clean up text copied from a PDF
   Text Prestring;                   // the prestring in effect, copied from the prestring box
   Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
@@ -52,6 +53,7 @@ struct Store {
   bool DecodesHexCodes() const { return HexOption == "X"; }
   bool ShowsTags() const { return ShowTagsOption == "y"; }
   bool UsesBrowserLayout() const { return BrowserLayoutOption == "L"; }
+  bool ReadsWholeMails() const { return MailOption == "M"; }
   bool CleansPdfCopy() const { return PdfOption == "F"; }
   bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
   bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }

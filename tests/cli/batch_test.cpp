@@ -526,6 +526,48 @@ TEST(BatchHtml, HtmlLettersRenderThePage) {
   });
 }
 
+// With "M" a message is read from its bytes; any other text, and any text in HTML mode, is
+// read and converted as without the letter.
+TEST(BatchMail, MessagesAreReadFromTheirBytes) {
+  const std::string koi8 =
+      "From: Ann <a@x.org>\nSubject: =?UTF-8?Q?Caf=C3=A9?=\nMIME-Version: 1.0\n"
+      "Content-Type: text/plain; charset=koi8-r\nContent-Transfer-Encoding: 8bit\n\n"
+      "\xf0\xd2\xc9\xd7\xc5\xd4\n";
+  const std::string latin1 = "Subject: caf\xe9\nnotes\nand more\n";
+  RunRows({
+      {"Koi8Body",
+       {"--convert", "/M"},
+       koi8,
+       "From: Ann <a@x.org>\nSubject: Café\n\nПривет\n",
+       "",
+       0},
+      {"EncodingForcedOnAMessageIsNotAsked",
+       {"--convert", "--encoding", "utf-16le", "/M"},
+       koi8,
+       "From: Ann <a@x.org>\nSubject: Café\n\nПривет\n",
+       "",
+       0},
+      {"NoMessageReadAsBefore",
+       {"--convert", "/M"},
+       latin1,
+       "Subject: café notes and more\n",
+       "",
+       0},
+      {"NoMessageKeepsTheForcedEncoding",
+       {"--convert", "--encoding", "iso-8859-2", "/MX"},
+       "Zo=B3w \xb3\n",
+       "Zo³w ł\n",
+       "",
+       0},
+      {"IgnoredInHtmlMode",
+       {"--convert", "/hM"},
+       "MIME-Version: 1.0\n\n<b>x</b>",
+       "MIME-Version: 1.0 x\n",
+       "",
+       0},
+  });
+}
+
 // A text in UTF-16 with its byte-order mark.
 std::string Utf16WithMark(std::u16string_view text) {
   std::string bytes = "\xFF\xFE";

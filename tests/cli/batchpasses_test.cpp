@@ -114,6 +114,12 @@ TEST(BatchPasses, InputReadInPiecesOfAnySizeConvertsAlike) {
        "<p>A <b\r\nclass=x>bold</b> &amp; &#233; &eacute;<br>\r\n<ul><li>one<li>two</ul>  \r\n"},
       {"/XH", "<meta charset=utf-8><p>=C3=A9 caf\xC3\xA9 <i>x</i> &lt; \xE2\x80\x94</p>   "},
       {"", "\xEF\xBB\xBFutf-8 \xC3\xA9 and a stray \xE9 byte\rCR only\rbreaks\r"},
+      {"/M",
+       "From a@x Mon Jan  4 10:00:00 2027\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+       "boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=koi8-r\r\n"
+       "Content-Transfer-Encoding: quoted-printable\r\n\r\n=F0=D2 soft=\r\nbreak\r\n--b\r\n"
+       "Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0K\r\n--b--\r\n"},
+      {"/M", "Subject: not a message\r\ncaf=E9\r\n"},
       {"", std::string("\xFF\xFE"
                        "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0",
                        16)},

@@ -278,6 +278,18 @@ TEST(CommandLine, LetterLSelectsTheBrowserLayout) {
   }
 }
 
+// "M" reads whole mails in TXT mode; HTML mode ignores it like the reflow's letters.
+TEST(CommandLine, LetterMReadsWholeMailsInTxtModeOnly) {
+  const std::vector<std::pair<Text, std::string>> rows = {
+      {U"M", "M"}, {U"XMS", "M"}, {U"hM", ""}, {U"ML", ""}, {U"m", ""}};
+  for (const auto& [letters, mail] : rows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(letters), store);
+    EXPECT_EQ(store.MailOption, mail) << EncodeUtf8(letters);
+    EXPECT_EQ(store.ReadsWholeMails(), mail == "M");
+  }
+}
+
 TEST(CommandLine, AbsentLettersLeaveSettingsAsTheyWereButQuietIsAlwaysSet) {
   Store store;
   store.CapMode = "R";

@@ -32,6 +32,7 @@ std::string Setting(const Store& store, const QString& name) {
       {"HexOption", [&] { return store.HexOption; }},
       {"ShowTagsOption", [&] { return store.ShowTagsOption; }},
       {"BrowserLayoutOption", [&] { return store.BrowserLayoutOption; }},
+      {"MailOption", [&] { return store.MailOption; }},
       {"PdfOption", [&] { return store.PdfOption; }},
       {"DocMode", [&] { return store.DocMode; }}};
   return settings.at(name)();
@@ -61,12 +62,13 @@ QStringList Checked(WindowUnderTest& w, const QStringList& names) {
   return checked;
 }
 
-const QStringList OptionItems = {"KeepPre",    "RemInt",   "RemAll",        "NLatCaps",
-                                 "CapNLAfter", "NoCapNL",  "NrKeep",        "NrAfter",
-                                 "NrRem",      "short",    "KeepTABs",      "ConHex",
-                                 "PdfCopy",    "ShowTags", "BrowserLayout", "HTML"};
+const QStringList OptionItems = {"KeepPre",       "RemInt", "RemAll",     "NLatCaps", "CapNLAfter",
+                                 "NoCapNL",       "NrKeep", "NrAfter",    "NrRem",    "short",
+                                 "KeepTABs",      "ConHex", "WholeMails", "PdfCopy",  "ShowTags",
+                                 "BrowserLayout", "HTML"};
 
-const QStringList TxtModeItems = {"PreHead", "CapHead", "NrStart", "short", "KeepTABs", "PdfCopy"};
+const QStringList TxtModeItems = {"PreHead",  "CapHead",    "NrStart", "short",
+                                  "KeepTABs", "WholeMails", "PdfCopy"};
 
 }  // namespace
 
@@ -158,6 +160,11 @@ class OptionsTest : public QObject {
                                             << "X" << defaults + QStringList{"ConHex", "HTML"} << ""
                                             << ""
                                             << "html";
+    QTest::newRow("whole mails") << false << "WholeMails"
+                                 << "MailOption"
+                                 << "M" << defaults + QStringList{"WholeMails"} << ""
+                                 << ""
+                                 << "plain";
     QTest::newRow("PDF copies") << false << "PdfCopy"
                                 << "PdfOption"
                                 << "F" << defaults + QStringList{"PdfCopy"} << ""
@@ -218,6 +225,9 @@ class OptionsTest : public QObject {
     QTest::newRow("hex codes") << "ConHex"
                                << "HexOption"
                                << "";
+    QTest::newRow("whole mails") << "WholeMails"
+                                 << "MailOption"
+                                 << "";
     QTest::newRow("PDF copies") << "PdfCopy"
                                 << "PdfOption"
                                 << "";
@@ -316,6 +326,7 @@ class OptionsTest : public QObject {
     w.Item("ShowTags")->trigger();
     w.Item("BrowserLayout")->trigger();
     w.Item("ConHex")->trigger();
+    w.Item("WholeMails")->trigger();
     w.Item("PdfCopy")->trigger();
     w.Item("KeepTABs")->trigger();
     w.Item("short")->trigger();

@@ -68,14 +68,14 @@ class ShowFileTest : public QObject {
     QStringList names;
     Walk(w->menuBar()->actions(), QString(), names);
     const QStringList expected = {
-        "File",           ". new",           ". OpenFile",   ". SaveAs",    ". rule2",
-        ". Close",        "Editx",           ". PasteAsAll", ". ShowClip",  ". CopyToClip",
-        "Options",        ". HTML",          ". ToDefaults", ". linie0",    ". PreHead",
-        ". . KeepPre",    ". . RemInt",      ". . RemAll",   ". CapHead",   ". . NLatCaps",
-        ". . CapNLAfter", ". . NoCapNL",     ". NrStart",    ". . NrKeep",  ". . NrAfter",
-        ". . NrRem",      ". short",         ". KeepTABs",   ". ConHex",    ". PdfCopy",
-        ". ShowTags",     ". BrowserLayout", "View",         ". MonoSpace", ". LargeFont",
-        "Help",           ". SeeHelp",       ". About"};
+        "File",           ". new",       ". OpenFile",      ". SaveAs",   ". rule2",
+        ". Close",        "Editx",       ". PasteAsAll",    ". ShowClip", ". CopyToClip",
+        "Options",        ". HTML",      ". ToDefaults",    ". linie0",   ". PreHead",
+        ". . KeepPre",    ". . RemInt",  ". . RemAll",      ". CapHead",  ". . NLatCaps",
+        ". . CapNLAfter", ". . NoCapNL", ". NrStart",       ". . NrKeep", ". . NrAfter",
+        ". . NrRem",      ". short",     ". KeepTABs",      ". ConHex",   ". WholeMails",
+        ". PdfCopy",      ". ShowTags",  ". BrowserLayout", "View",       ". MonoSpace",
+        ". LargeFont",    "Help",        ". SeeHelp",       ". About"};
     QCOMPARE(names, expected);
   }
 
@@ -117,6 +117,7 @@ class ShowFileTest : public QObject {
     row("short", "Keep NL after &short lines ", "", 0);
     row("KeepTABs", "Keep NL at &indented line start", "", 0);
     row("ConHex", "Convert \"=FF\" type he&x codes", "", 0);
+    row("WholeMails", "Read whole &mails", "", 0);
     row("PdfCopy", "Clean up a PDF cop&y", "", 0);
     row("ShowTags", "Show &format tags", "Ctrl+T", 0, false);
     row("BrowserLayout", "&Browser layout", "Ctrl+L", 0, false);

@@ -1,0 +1,37 @@
+// The text of a part once it is decoded, converted as the part's type asks. (mail.cpp reads the
+// parts; this is what becomes of their text.)
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "bytes/charsets.h"
+#include "pipeline/pieces.h"
+
+#include "html/charnames.h"
+#include "program/store.h"
+#include "text/text.h"
+
+namespace sorvane::mail {
+
+// Every LF and every CR LF of `text` as CR LF.
+Text WithCrLfBreaks(const Text& text);
+
+// A text/plain part: re-flowed on its own as a whole text, with the options of `store` (hex
+// codes aside: they are read by the part's transfer encoding).
+Text ReflowedPart(const Text& text, const Store& store);
+
+// The same for a part held as its bytes in `charset`, read from them a piece at a time (twice:
+// once to measure its lines), so that only the bytes are held; the result goes to `out`, which
+// is not finished.
+void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out);
+
+// A format=flowed part unflowed: space-stuffing taken off, each run of flowed lines of one quote
+// depth joined into one line (with `delSp`, without the blank before each line end), the depth
+// shown as prestrings as the prestring option says. Not re-flowed again.
+Text UnflowedPart(const Text& text, bool delSp, const Store& store);
+
+// A text/html part laid out as a browser does, without format tags.
+Text LaidOutPart(const Text& text, const CharacterNameTable& names);
+
+}  // namespace sorvane::mail
