@@ -54,6 +54,11 @@ struct ReflowValues {
   std::size_t PrevPrestringDepth = 0;
   std::size_t PrevBlanksAfterPrestring = 0;
   std::size_t UnquotedRun = 0;
+
+  // With wrapping: the lines from a signature line on, at its depth of prestrings, keep their
+  // breaks.
+  bool InSignature = false;
+  std::size_t SignatureDepth = 0;
 };
 
 // One run of the reflow: its values, the text it reads, the result it writes, whose tail is

@@ -211,11 +211,17 @@ char32_t HeadingDigit(Element heading) {
 // The lines of the page.
 class PageLines final : public LineTarget {
  public:
-  explicit PageLines(TextSink& next) : out_(next, HandOnSize) {}
+  PageLines(TextSink& next, KeptLines* kept) : out_(next, HandOnSize), kept_(kept) {}
   void StartLine() override {
-    if (!first_) out_.append(CrLf());
+    if (!first_) {
+      out_.append(CrLf());
+      ++line_;
+    }
     first_ = false;
     out_.HandOnWhenFull();
+  }
+  void KeepLine() override {
+    if (kept_ != nullptr) kept_->KeepLine(line_);
   }
   void Add(View text) override {
     out_.append(text);
@@ -225,7 +231,9 @@ class PageLines final : public LineTarget {
 
  private:
   PieceBuffer out_;
+  KeptLines* kept_;
   bool first_ = true;
+  size_t line_ = 0;  // the number of the line begun, from 0
 };
 
 }  // namespace
@@ -282,8 +290,8 @@ class HeldLines final : public LineTarget {
 
 class BrowserLayoutPass::Layout {
  public:
-  Layout(bool showTags, const CharacterNameTable& names, TextSink& next)
-      : showTags_(showTags), names_(names), page_(next) {
+  Layout(bool showTags, const CharacterNameTable& names, TextSink& next, KeptLines* kept)
+      : showTags_(showTags), names_(names), page_(next, kept) {
     levels_.push_back(Level{nullptr, std::make_unique<Composer>(page_)});
   }
 
@@ -1373,12 +1381,12 @@ void BrowserLayoutPass::Layout::EndTable() {
     }
     return;
   }
-  for (const Text& line : table.caption) to.WholeLine(line);
+  for (const Text& line : table.caption) to.WholeLine(line, LineUse::StandsAsItIs);
   LayOutTable(table.rows, [&to](View line, bool blank) {
     if (blank) {
       to.Want(2);
     } else {
-      to.WholeLine(line);
+      to.WholeLine(line, LineUse::StandsAsItIs);
     }
   });
 }
@@ -1410,9 +1418,9 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
   table.heldChars = 0;
   Composer& to = *levels_[table.level].composer;
   const auto line = [&to](View text, bool blank) {
-    if (!blank) to.WholeLine(text);
+    if (!blank) to.WholeLine(text, LineUse::StandsAsItIs);
   };
-  for (const Text& text : table.caption) to.WholeLine(text);
+  for (const Text& text : table.caption) to.WholeLine(text, LineUse::StandsAsItIs);
   for (const TableRow& row : table.rows) LayOutRowUnaligned(row, line);
   // the open row goes on where its cells so far end, or on a line of its own
   const bool rowBegun = table.rowOpen && !table.rows.empty() && !table.rows.back().Cells.empty();
@@ -1432,7 +1440,7 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
         if (rowBegun) to.Attach(U"\t");
         to.Attach(lines[0]);
       } else {
-        to.WholeLine(lines[i]);
+        to.WholeLine(lines[i], LineUse::StandsAsItIs);
       }
       to.GoOnWithLine();
     }
@@ -1443,8 +1451,9 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
 
 // ---- The pass
 
-BrowserLayoutPass::BrowserLayoutPass(bool showTags, const CharacterNameTable& names, TextSink& next)
-    : layout_(std::make_unique<Layout>(showTags, names, next)) {}
+BrowserLayoutPass::BrowserLayoutPass(bool showTags, const CharacterNameTable& names, TextSink& next,
+                                     KeptLines* kept)
+    : layout_(std::make_unique<Layout>(showTags, names, next, kept)) {}
 
 BrowserLayoutPass::~BrowserLayoutPass() = default;
 
