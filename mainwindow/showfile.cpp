@@ -300,6 +300,8 @@ void ShowFile::BuildMenus() {
           &ShowFile::short_Click);
   AddItem(Options, KeepTABs, "KeepTABs", QStringLiteral("Keep NL at &indented line start"), none,
           false, &ShowFile::KeepTABs_Click);
+  AddItem(Options, WrapLines, "WrapLines", WrapCaption(store_.WrapWidth), none, false,
+          &ShowFile::WrapLines_Click);
   AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none, false,
           &ShowFile::ConHex_Click);
   AddItem(Options, ShowTags, "ShowTags", QStringLiteral("Show &format tags"), ctrl(Qt::Key_T),

@@ -127,6 +127,9 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void NrRem_Click();
   void short_Click();
   void KeepTABs_Click();
+  void WrapLines_Click();
+  // The wrapping item's caption, which names the width.
+  static QString WrapCaption(int width);
   void ConHex_Click();
   void ShowTags_Click();
   void BrowserLayout_Click();
@@ -233,6 +236,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QAction* NrRem = nullptr;          // "   -   : Remove NL before"
   QAction* short_ = nullptr;         // "Keep NL after short lines "
   QAction* KeepTABs = nullptr;       // "Keep NL at indented line start"
+  QAction* WrapLines = nullptr;      // "Wrap lines at 72", or at the command line's width
   QAction* ConHex = nullptr;         // "Convert "=FF" type hex codes"
   QAction* ShowTags = nullptr;       // "Show format tags"
   QAction* BrowserLayout = nullptr;  // "Browser layout"
