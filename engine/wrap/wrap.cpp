@@ -7,6 +7,7 @@
 #include "wrap/wrap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -125,8 +126,181 @@ WrapPass::WrapPass(WrapSettings settings, TextSink& next, WrapLimits limits)
 }
 
 void WrapPass::Put(std::u32string_view piece) {
-  for (const char32_t ch : piece) Char(ch);
+  Feed(piece, false);
   out_.HandOnWhenFull();
+}
+
+// The characters of `text` one at a time, and where a run of them can be taken at once, the
+// run: whole words of printable ASCII characters with the blanks between them, the rest of a
+// line that stands as it is, or a line held until its end or a TAB. Taken so, they give what
+// they give one at a time. With `lineChars` all of `text` belongs to the line being read (a
+// CR in it is a character of the line).
+void WrapPass::Feed(std::u32string_view text, bool lineChars) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!pendingCr_ && !inHead_) {
+      if (holdingForTab_) {
+        at = TakeHeld(text, at);
+      } else if (content_.size() >= 4 && word_.empty() && !wordPlaced_) {
+        at = verbatim_ ? TakeVerbatim(text, at) : TakeWords(text, at, lineChars);
+      }
+    } else if (holdingForTab_) {
+      at = TakeHeld(text, at);
+    }
+    if (at == text.size()) break;
+    if (lineChars) {
+      LineChar(text[at]);
+    } else {
+      Char(text[at]);
+    }
+    ++at;
+  }
+}
+
+namespace {
+
+bool IsPlainAscii(char32_t ch) {
+  return ch > Blank && ch < 0x7F;
+}
+
+bool IsPlainOrBlank(char32_t ch) {
+  return ch - Blank < 0x7F - Blank;
+}
+
+// Whether the PlainBlock characters from `chars` on are all blanks or printable ASCII; tested
+// without a branch for each, so that a line is scanned in blocks.
+constexpr std::size_t PlainBlock = 16;
+bool IsPlainBlock(const char32_t* chars) {
+  // (a character outside U+0020 to U+007E makes one of the two differences negative)
+  std::uint32_t outside = 0;
+  for (std::size_t i = 0; i < PlainBlock; ++i) {
+    outside |= (chars[i] - std::uint32_t{Blank}) | (std::uint32_t{0x7E} - chars[i]);
+  }
+  return (outside >> 31) == 0;
+}
+
+}  // namespace
+
+std::size_t WrapPass::TakeWords(std::u32string_view text, std::size_t at, bool lineChars) {
+  const std::size_t n = text.size();
+  while (at < n) {
+    if (text[at] == Blank) {
+      std::size_t end = at + 1;
+      while (end < n && text[end] == Blank) ++end;
+      gap_ += end - at;
+      lastWide_ = false;
+      at = end;
+      continue;
+    }
+    if (!IsPlainAscii(text[at])) return at;
+    if (FillLine(text, at, lineChars)) continue;
+    std::size_t end = at + 1;
+    while (end < n && IsPlainAscii(text[end])) ++end;
+    // The word must be known to end here: at a blank, or at the line's break.
+    if (end == n) return at;
+    const char32_t next = text[end];
+    const bool lineEnds =
+        !lineChars && (next == Lf || (next == Cr && end + 1 < n && text[end + 1] == Lf));
+    if (next != Blank && !lineEnds) return at;
+    const std::size_t length = end - at;
+    if (lineHasWord_ && column_ + gap_ + length > settings_.width) {
+      if (LineIsKept()) {
+        verbatim_ = true;
+      } else {
+        Emit(CrLf());
+        Emit(continuation_);
+        column_ = continuationCells_;
+        gap_ = 0;
+      }
+    }
+    out_.append(gap_, Blank);
+    column_ += gap_ + length;
+    gap_ = 0;
+    out_.append(text.substr(at, length));
+    lineHasWord_ = true;
+    hasContent_ = true;
+    lastWide_ = false;
+    at = end;
+    if (verbatim_) return at;
+  }
+  return at;
+}
+
+// The rest of an output line at once, where the text that reaches just past the width is
+// printable ASCII and blanks: what fits goes on behind the blanks before it, and the line breaks
+// at the last run of blanks in reach when a word follows it. Where another character comes
+// first, what lies before it goes on: all of it before the line's break, else up to the blanks
+// before the word that it may be part of. False when nothing could go on so; `at` moves on past
+// what went on.
+bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChars) {
+  const std::size_t start = column_ + gap_;
+  if (start >= settings_.width) return false;
+  const std::size_t last = at + (settings_.width - start);  // the first place past the width
+  // (first the run of blanks and printable ASCII characters, then its last blank in reach)
+  const std::size_t limit = std::min(last + 1, text.size());
+  std::size_t plainEnd = at;
+  while (plainEnd + PlainBlock <= limit && IsPlainBlock(text.data() + plainEnd)) {
+    plainEnd += PlainBlock;
+  }
+  while (plainEnd < limit && IsPlainOrBlank(text[plainEnd])) ++plainEnd;
+  const std::size_t stop = plainEnd < limit ? plainEnd : Text::npos;
+  std::size_t afterBlank = plainEnd;
+  while (afterBlank > at && text[afterBlank - 1] != Blank) --afterBlank;
+  const std::size_t lastBlank = afterBlank > at ? afterBlank - 1 : at;  // (at holds no blank)
+  // (a window that the piece ends inside: what follows it decides)
+  if (stop == Text::npos && last >= text.size()) return false;
+  const bool lineEnds =
+      stop != Text::npos && !lineChars &&
+      (text[stop] == Lf || (text[stop] == Cr && stop + 1 < text.size() && text[stop + 1] == Lf));
+  // What goes on: up to the line's break (its blanks at the end stay), or up to the last run
+  // of blanks in reach.
+  std::size_t end = stop;
+  if (!lineEnds) {
+    if (lastBlank == at) return false;
+    end = lastBlank;
+    while (text[end - 1] == Blank) --end;
+  }
+  out_.append(gap_, Blank);
+  out_.append(text.substr(at, end - at));
+  column_ = start + (end - at);
+  gap_ = 0;
+  lineHasWord_ = true;
+  hasContent_ = true;
+  lastWide_ = false;
+  at = end;
+  if (stop != Text::npos) return true;
+  std::size_t blanksEnd = lastBlank + 1;
+  while (blanksEnd < text.size() && text[blanksEnd] == Blank) ++blanksEnd;
+  // A word of printable ASCII follows the blanks and reaches past the width: the line breaks.
+  if (blanksEnd == text.size() || !IsPlainAscii(text[blanksEnd]) || LineIsKept()) return true;
+  Emit(CrLf());
+  Emit(continuation_);
+  column_ = continuationCells_;
+  lineHasWord_ = false;
+  at = blanksEnd;
+  return true;
+}
+
+std::size_t WrapPass::TakeVerbatim(std::u32string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text[end] != Cr && text[end] != Lf) {
+    if (!IsLeadWhite(text[end])) hasContent_ = true;
+    ++end;
+  }
+  out_.append(text.substr(at, end - at));
+  out_.HandOnWhenFull();
+  return end;
+}
+
+std::size_t WrapPass::TakeHeld(std::u32string_view text, std::size_t at) {
+  std::size_t end = at;
+  const std::size_t room = limits_.heldLine - 1 - std::min(lineHeld_.size(), limits_.heldLine - 1);
+  while (end < text.size() && end - at < room && text[end] != Cr && text[end] != Lf &&
+         text[end] != Tab) {
+    ++end;
+  }
+  lineHeld_.append(text.substr(at, end - at));
+  return end;
 }
 
 void WrapPass::Finish() {
@@ -192,7 +366,7 @@ void WrapPass::LineChar(char32_t ch) {
 }
 
 void WrapPass::Replay(const Text& held) {
-  for (const char32_t ch : held) LineChar(ch);
+  Feed(held, true);
 }
 
 void WrapPass::HeadChar(char32_t ch) {
@@ -205,7 +379,8 @@ void WrapPass::DecidePrefix(bool atEnd) {
   const std::optional<ParsedPrefix> parsed = ParsePrefix(head_, settings_.prestring, atEnd);
   if (!parsed) return;
   inHead_ = false;
-  const Text head = std::exchange(head_, Text());
+  Text head;
+  head.swap(head_);
   const View line(head);
   depth_ = parsed->depth;
   leadEmpty_ = parsed->leadEnd == 0;
@@ -227,6 +402,9 @@ void WrapPass::DecidePrefix(bool atEnd) {
   verbatim_ =
       (settings_.keepsSignature && inSignature_ && depth_ == signatureDepth_) || LineIsKept();
   for (const char32_t ch : line.substr(parsed->end)) BodyChar(ch);
+  // (the held start's room is kept for the next line)
+  head_.swap(head);
+  head_.clear();
 }
 
 void WrapPass::BodyChar(char32_t ch) {

@@ -52,6 +52,11 @@ class WrapPass final : public TextSink, public KeptLines {
  private:
   struct Prefix;
 
+  void Feed(std::u32string_view text, bool lineChars);
+  std::size_t TakeWords(std::u32string_view text, std::size_t at, bool lineChars);
+  bool FillLine(std::u32string_view text, std::size_t& at, bool lineChars);
+  std::size_t TakeVerbatim(std::u32string_view text, std::size_t at);
+  std::size_t TakeHeld(std::u32string_view text, std::size_t at);
   void Char(char32_t ch);
   void LineChar(char32_t ch);
   void EndLine(std::u32string_view lineBreak);
