@@ -115,6 +115,7 @@ std::optional<ParsedPrefix> ParsePrefix(View head, View prestring, bool atEnd) {
 }  // namespace
 
 std::size_t CellsAt(char32_t ch, std::size_t column) {
+  if (ch >= Blank && ch < 0x7F) return 1;
   if (ch == Tab) return TabStop - column % TabStop;
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return 0;
   return static_cast<std::size_t>(DisplayWidth(ch));
@@ -141,7 +142,7 @@ void WrapPass::Feed(std::u32string_view text, bool lineChars) {
     if (!pendingCr_ && !inHead_) {
       if (holdingForTab_) {
         at = TakeHeld(text, at);
-      } else if (content_.size() >= 4 && word_.empty() && !wordPlaced_) {
+      } else if (word_.empty() && !wordPlaced_) {
         at = verbatim_ ? TakeVerbatim(text, at) : TakeWords(text, at, lineChars);
       }
     } else if (holdingForTab_) {
@@ -207,12 +208,12 @@ std::size_t WrapPass::TakeWords(std::u32string_view text, std::size_t at, bool l
       if (LineIsKept()) {
         verbatim_ = true;
       } else {
-        Emit(CrLf());
         Emit(continuation_);
         column_ = continuationCells_;
         gap_ = 0;
       }
     }
+    NoteContent(gap_, text.substr(at, length));
     out_.append(gap_, Blank);
     column_ += gap_ + length;
     gap_ = 0;
@@ -260,6 +261,7 @@ bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChar
     end = lastBlank;
     while (text[end - 1] == Blank) --end;
   }
+  NoteContent(gap_, text.substr(at, end - at));
   out_.append(gap_, Blank);
   out_.append(text.substr(at, end - at));
   column_ = start + (end - at);
@@ -273,12 +275,18 @@ bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChar
   while (blanksEnd < text.size() && text[blanksEnd] == Blank) ++blanksEnd;
   // A word of printable ASCII follows the blanks and reaches past the width: the line breaks.
   if (blanksEnd == text.size() || !IsPlainAscii(text[blanksEnd]) || LineIsKept()) return true;
-  Emit(CrLf());
   Emit(continuation_);
   column_ = continuationCells_;
   lineHasWord_ = false;
   at = blanksEnd;
   return true;
+}
+
+// The first characters of the line behind its prestrings, which the signature block reads.
+void WrapPass::NoteContent(std::size_t blanks, std::u32string_view text) {
+  if (content_.size() >= 4) return;
+  content_.append(std::min(blanks, 4 - content_.size()), Blank);
+  content_.append(text.substr(0, 4 - content_.size()));
 }
 
 std::size_t WrapPass::TakeVerbatim(std::u32string_view text, std::size_t at) {
@@ -287,6 +295,7 @@ std::size_t WrapPass::TakeVerbatim(std::u32string_view text, std::size_t at) {
     if (!IsLeadWhite(text[end])) hasContent_ = true;
     ++end;
   }
+  NoteContent(0, text.substr(at, end - at));
   out_.append(text.substr(at, end - at));
   out_.HandOnWhenFull();
   return end;
@@ -389,11 +398,13 @@ void WrapPass::DecidePrefix(bool atEnd) {
   Emit(first);
   column_ = Advance(0, first);
   // Under a list item's marker and the blanks after it, blanks as wide.
-  continuation_.assign(line.substr(0, parsed->quotedEnd));
-  const std::size_t quotedCells = Advance(0, continuation_);
+  const View quoted = line.substr(0, parsed->quotedEnd);
+  const std::size_t quotedCells = Advance(0, quoted);
   const View marker = line.substr(parsed->quotedEnd, parsed->end - parsed->quotedEnd);
+  continuation_.assign(CrLf());
+  continuation_.append(quoted);
   continuation_.append(Advance(quotedCells, marker) - quotedCells, Blank);
-  continuationCells_ = Advance(0, continuation_);
+  continuationCells_ = Advance(quotedCells, marker);
   for (const char32_t ch : marker) {
     if (content_.size() < 4) content_.push_back(ch);
     if (!IsLeadWhite(ch)) hasContent_ = true;
@@ -408,9 +419,9 @@ void WrapPass::DecidePrefix(bool atEnd) {
 }
 
 void WrapPass::BodyChar(char32_t ch) {
-  if (content_.size() < 4) content_.push_back(ch);
   if (!IsLeadWhite(ch)) hasContent_ = true;
   if (verbatim_) {
+    NoteContent(0, View(&ch, 1));
     Emit(View(&ch, 1));
     return;
   }
@@ -433,6 +444,7 @@ void WrapPass::BodyChar(char32_t ch) {
     lastWide_ = cells == 2;
   }
   if (wordPlaced_) {
+    NoteContent(0, View(&ch, 1));
     Emit(View(&ch, 1));
     column_ += CellsAt(ch, column_);
     return;
@@ -457,12 +469,12 @@ void WrapPass::Place() {
     if (LineIsKept()) {
       verbatim_ = true;
     } else {
-      Emit(CrLf());
       Emit(continuation_);
       column_ = continuationCells_;
       gap_ = 0;
     }
   }
+  NoteContent(gap_, word_);
   out_.append(gap_, Blank);
   column_ += gap_;
   gap_ = 0;
@@ -480,6 +492,7 @@ void WrapPass::EndLine(std::u32string_view lineBreak) {
   if (inHead_) DecidePrefix(true);
   EndWord();
   // blanks at the end of a line stay
+  NoteContent(gap_, View());
   out_.append(gap_, Blank);
   Emit(lineBreak);
 

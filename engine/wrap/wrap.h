@@ -55,6 +55,7 @@ class WrapPass final : public TextSink, public KeptLines {
   void Feed(std::u32string_view text, bool lineChars);
   std::size_t TakeWords(std::u32string_view text, std::size_t at, bool lineChars);
   bool FillLine(std::u32string_view text, std::size_t& at, bool lineChars);
+  void NoteContent(std::size_t blanks, std::u32string_view text);
   std::size_t TakeVerbatim(std::u32string_view text, std::size_t at);
   std::size_t TakeHeld(std::u32string_view text, std::size_t at);
   void Char(char32_t ch);
@@ -81,7 +82,7 @@ class WrapPass final : public TextSink, public KeptLines {
   bool verbatim_ = false;  // the rest of the line is handed on as it comes
   bool inHead_ = true;     // its prefix is not known yet
   Text head_;              // the start of the line while its prefix is not known
-  Text continuation_;      // what begins each continuation line
+  Text continuation_;      // the break before a continuation line and what begins it
   std::size_t continuationCells_ = 0;
   std::size_t column_ = 0;  // cells on the output line so far
   bool lineHasWord_ = false;
