@@ -56,8 +56,8 @@ constexpr const char* Usage =
     "--encoding names its charset, or in HTML mode the page declares one.\n"
     "Options: X hex codes, h HTML, H HTML with format markers, L HTML laid out as a\n"
     "browser does, P/p keep/remove prestrings, C/c and N/n keep/remove breaks before\n"
-    "capitals and numbers, S keep breaks after short lines, T keep indented lines, Q quiet\n"
-    "run (window only).\n";
+    "capitals and numbers, S keep breaks after short lines, T keep indented lines, W wrap\n"
+    "lines at 72 columns (W66: at 66; 20 to 999), Q quiet run (window only).\n";
 
 // Bytes read at a time.
 constexpr std::size_t ReadLength = std::size_t{1} << 16;
