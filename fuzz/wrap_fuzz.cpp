@@ -21,10 +21,17 @@ Text WithoutCr(const Text& text) {
   return out;
 }
 
+// Without blanks, tabs, prestring characters and the CR LFs that the wrapping made (the text
+// itself holds no CR).
 Text WithoutPrefixCharacters(const Text& text, const Text& prestring) {
   Text out;
-  for (const char32_t ch : text) {
-    if (ch == U' ' || ch == U'\t' || ch == U'\r' || prestring.find(ch) != Text::npos) continue;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t ch = text[i];
+    if (ch == U'\r') {
+      ++i;
+      continue;
+    }
+    if (ch == U' ' || ch == U'\t' || prestring.find(ch) != Text::npos) continue;
     out.push_back(ch);
   }
   return out;

@@ -173,7 +173,7 @@ TEST(Wrap, GeneratedLinesKeepEveryProperty) {
         Text joined;
         std::size_t from = 0;
         for (bool isFirst = true;; isFirst = false) {
-          const std::size_t cr = piece.find(U"\r", from);
+          const std::size_t cr = piece.find(Cr, from);
           const std::u32string_view part =
               std::u32string_view(piece).substr(from, cr == Text::npos ? Text::npos : cr - from);
           const Text& prefix = isFirst ? first : continuation;
