@@ -62,6 +62,7 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
     settings.prestring = html ? Text(U">") : store.Prestring;
     settings.keepsSignature = !html;
     settings.keepsTabLines = html && !store.UsesBrowserLayout();
+    settings.nestedBullets = html && store.UsesBrowserLayout();
     stages.emplace_back([settings = std::move(settings), keptLines](TextSink& next) {
       auto pass = std::make_unique<WrapPass>(settings, next);
       *keptLines = pass.get();

@@ -35,8 +35,9 @@ bool IsAsciiLetterOrDigit(char32_t ch, bool digit) {
 }
 
 // The characters that begin a bulleted list item: "*", "-", "+", the middle dot, the bullet
-// and "o".
-bool IsBullet(char32_t ch) {
+// and "o"; with `nested` the white bullet and the small square too.
+bool IsBullet(char32_t ch, bool nested) {
+  if (nested && (ch == U'\u25E6' || ch == U'\u25AA')) return true;
   return ch == U'*' || ch == U'-' || ch == U'+' || ch == U'\u00B7' || ch == U'\u2022' || ch == U'o';
 }
 
@@ -59,9 +60,9 @@ struct ParsedPrefix {
 // The end of a list item's marker that begins at `at`: a bullet, or digits or one letter
 // followed by "." or ")". Nothing when there is none; `at` itself when the line's start so far
 // ends before the marker would.
-std::optional<std::size_t> MarkerEnd(View head, std::size_t at) {
+std::optional<std::size_t> MarkerEnd(View head, std::size_t at, bool nestedBullets) {
   const char32_t first = head[at];
-  if (IsBullet(first)) return at + 1;
+  if (IsBullet(first, nestedBullets)) return at + 1;
   std::size_t end = at;
   if (IsAsciiLetterOrDigit(first, true)) {
     while (end < head.size() && IsAsciiLetterOrDigit(head[end], true) &&
@@ -81,7 +82,7 @@ std::optional<std::size_t> MarkerEnd(View head, std::size_t at) {
 
 // The prefix of the line that begins with `head`; nothing while what follows `head` may still
 // change it. At the line's end (`atEnd`) what there is decides.
-std::optional<ParsedPrefix> ParsePrefix(View head, View prestring, bool atEnd) {
+std::optional<ParsedPrefix> ParsePrefix(View head, View prestring, bool nestedBullets, bool atEnd) {
   const std::size_t n = head.size();
   ParsedPrefix parsed;
   std::size_t at = 0;
@@ -101,7 +102,7 @@ std::optional<ParsedPrefix> ParsePrefix(View head, View prestring, bool atEnd) {
   parsed.quotedEnd = at;
   parsed.end = at;
   if (at == n) return atEnd ? std::optional(parsed) : std::nullopt;
-  const std::optional<std::size_t> marker = MarkerEnd(head, at);
+  const std::optional<std::size_t> marker = MarkerEnd(head, at, nestedBullets);
   if (!marker) return parsed;
   if (*marker == at || *marker == n) return atEnd ? std::optional(parsed) : std::nullopt;
   if (!IsLeadWhite(head[*marker])) return parsed;
@@ -385,7 +386,8 @@ void WrapPass::HeadChar(char32_t ch) {
 }
 
 void WrapPass::DecidePrefix(bool atEnd) {
-  const std::optional<ParsedPrefix> parsed = ParsePrefix(head_, settings_.prestring, atEnd);
+  const std::optional<ParsedPrefix> parsed =
+      ParsePrefix(head_, settings_.prestring, settings_.nestedBullets, atEnd);
   if (!parsed) return;
   inHead_ = false;
   Text head;

@@ -23,6 +23,8 @@ struct WrapSettings {
   bool keepsSignature = false;
   // A line that holds a TAB stands as it is (the columns of a layout made with tabs).
   bool keepsTabLines = false;
+  // The bullets of nested lists that the browser layout writes ("◦", "▪") begin list items too.
+  bool nestedBullets = false;
 };
 
 // The display cells `ch` takes at `column`: a TAB up to the next multiple of 8, other control
