@@ -143,8 +143,12 @@ void WrapPass::Feed(std::u32string_view text, bool lineChars) {
     if (!pendingCr_ && !inHead_) {
       if (holdingForTab_) {
         at = TakeHeld(text, at);
-      } else if (word_.empty() && !wordPlaced_) {
-        at = verbatim_ ? TakeVerbatim(text, at) : TakeWords(text, at, lineChars);
+      } else if (verbatim_) {
+        at = TakeVerbatim(text, at);
+      } else if (wordPlaced_) {
+        at = TakePlacedWord(text, at);
+      } else if (word_.empty()) {
+        at = TakeWords(text, at, lineChars);
       }
     } else if (holdingForTab_) {
       at = TakeHeld(text, at);
@@ -281,6 +285,20 @@ bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChar
   lineHasWord_ = false;
   at = blanksEnd;
   return true;
+}
+
+// The rest of a word that stands where it was placed: its printable ASCII characters follow it.
+std::size_t WrapPass::TakePlacedWord(std::u32string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && IsPlainAscii(text[end])) ++end;
+  if (end == at) return at;
+  NoteContent(0, text.substr(at, end - at));
+  out_.append(text.substr(at, end - at));
+  out_.HandOnWhenFull();
+  column_ += end - at;
+  hasContent_ = true;
+  lastWide_ = false;
+  return end;
 }
 
 // The first characters of the line behind its prestrings, which the signature block reads.

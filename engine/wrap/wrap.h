@@ -58,6 +58,7 @@ class WrapPass final : public TextSink, public KeptLines {
   std::size_t TakeWords(std::u32string_view text, std::size_t at, bool lineChars);
   bool FillLine(std::u32string_view text, std::size_t& at, bool lineChars);
   void NoteContent(std::size_t blanks, std::u32string_view text);
+  std::size_t TakePlacedWord(std::u32string_view text, std::size_t at);
   std::size_t TakeVerbatim(std::u32string_view text, std::size_t at);
   std::size_t TakeHeld(std::u32string_view text, std::size_t at);
   void Char(char32_t ch);
