@@ -367,6 +367,18 @@ void ShowFile::KeepTABs_Click() {
   ConvertAgainPlain();
 }
 
+QString ShowFile::WrapCaption(int width) {
+  return QStringLiteral("&Wrap lines at ") + QString::number(width);
+}
+
+// Both modes wrap, so the text is converted again in the mode it is in.
+void ShowFile::WrapLines_Click() {
+  const bool on = !WrapLines->isChecked();
+  store_.WrapOption = on ? "W" : "";
+  WrapLines->setChecked(on);
+  ConvertAgainByMode();
+}
+
 void ShowFile::ConHex_Click() {
   const bool on = !ConHex->isChecked();
   store_.HexOption = on ? "X" : "";
@@ -445,6 +457,8 @@ void ShowFile::ToDefaults_Click() {
   WholeMails->setChecked(false);
   store_.PdfOption = "";
   PdfCopy->setChecked(false);
+  store_.WrapOption = "";
+  WrapLines->setChecked(false);
   store_.DocMode = "";
   ShowModeLayout(false, OpenCaption::Plain, IndentItem::FollowsMode);
   ShowTags->setChecked(false);

@@ -341,6 +341,8 @@ void ShowFile::BuildMenus() {
           &ShowFile::short_Click);
   AddItem(Options, KeepTABs, "KeepTABs", QStringLiteral("Keep NL at &indented line start"), none,
           false, &ShowFile::KeepTABs_Click);
+  AddItem(Options, WrapLines, "WrapLines", WrapCaption(store_.WrapWidth), none, false,
+          &ShowFile::WrapLines_Click);
   AddItem(Options, ConHex, "ConHex", QStringLiteral("Convert \"=FF\" type he&x codes"), none, false,
           &ShowFile::ConHex_Click);
   AddItem(Options, WholeMails, "WholeMails", QStringLiteral("Read whole &mails"), none, false,

@@ -148,6 +148,9 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   void NrRem_Click();
   void short_Click();
   void KeepTABs_Click();
+  void WrapLines_Click();
+  // The wrapping item's caption, which names the width.
+  static QString WrapCaption(int width);
   void ConHex_Click();
   void WholeMails_Click();
   void PdfCopy_Click();
@@ -277,6 +280,7 @@ class ShowFile : public QMainWindow, public Host, public FileDialogHost {
   QAction* NrRem = nullptr;          // "   -   : Remove NL before"
   QAction* short_ = nullptr;         // "Keep NL after short lines "
   QAction* KeepTABs = nullptr;       // "Keep NL at indented line start"
+  QAction* WrapLines = nullptr;      // "Wrap lines at 72", or at the command line's width
   QAction* ConHex = nullptr;         // "Convert "=FF" type hex codes"
   QAction* WholeMails = nullptr;     // "Read whole mails"
   QAction* PdfCopy = nullptr;        // "Clean up a PDF cop&y"

@@ -88,6 +88,8 @@ void ShowFile::ApplyCommandLine() {
 // own, set above.
 void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
   if (letters.Hex) ConHex->setChecked(true);
+  if (letters.Wrap) WrapLines->setChecked(true);
+  WrapLines->setText(WrapCaption(store_.WrapWidth));
   if (letters.Html) {
     ShowModeLayout(true, OpenCaption::Plain, IndentItem::StaysShown);
     if (letters.ShowTags) ShowTags->setChecked(true);

@@ -90,6 +90,7 @@ constexpr const char* UsageHead =
     "  T     keep the break before indented lines\n"
     "  F     clean up a text copied from a PDF\n"
     "  M     read whole mails: headers, parts, attachments named\n"
+    "  W     wrap lines at 72 columns (W66: at 66; 20 to 999)\n"
     "  Q     quiet run: convert the clipboard, without a window\n"
     "\n"
     "Long options of --convert, before FILE:\n";

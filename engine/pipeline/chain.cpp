@@ -2,6 +2,8 @@
 #include "pipeline/chain.h"
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "hexcodes/hexcodes.h"
 #include "html/html.h"
@@ -9,6 +11,7 @@
 #include "mail/mail.h"
 #include "pdf/pdfcopy.h"
 #include "reflow/reflow.h"
+#include "wrap/wrap.h"
 
 namespace sorvane {
 
@@ -81,19 +84,36 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
     stages.emplace_back([](TextSink& next) { return std::make_unique<PdfCopyPass>(next); });
   }
   if (plan.end == ChainEnd::BeforeReflow) return PassChain(stages, out);
+  // The wrapping pass, once built (the passes are built from the last on), hears from the
+  // browser layout which of its lines stand as they are.
+  auto keptLines = std::make_shared<KeptLines*>(nullptr);
   if (html) {
-    stages.emplace_back([&store, names = plan.names](TextSink& next) -> std::unique_ptr<TextSink> {
-      if (store.UsesBrowserLayout()) {
-        return std::make_unique<BrowserLayoutPass>(store.ShowsTags(), *names, next);
-      }
-      return std::make_unique<HtmlPass>(store.ShowsTags(), *names, next);
-    });
+    stages.emplace_back(
+        [&store, names = plan.names, keptLines](TextSink& next) -> std::unique_ptr<TextSink> {
+          if (store.UsesBrowserLayout()) {
+            return std::make_unique<BrowserLayoutPass>(store.ShowsTags(), *names, next, *keptLines);
+          }
+          return std::make_unique<HtmlPass>(store.ShowsTags(), *names, next);
+        });
   } else {
     stages.emplace_back([&store, longest = plan.longestLine, words = plan.words](TextSink& next) {
       return std::make_unique<ReflowPass>(store, longest, next, ReflowLimits{}, words);
     });
   }
-  // A stage that wraps the lines goes here, after the reflow or the HTML scan.
+  if (store.WrapsLines()) {
+    WrapSettings settings;
+    settings.width = static_cast<std::size_t>(store.WrapWidth);
+    // the browser layout marks quotes with "> "
+    settings.prestring = html ? Text(U">") : store.Prestring;
+    settings.keepsSignature = !html;
+    settings.keepsTabLines = html && !store.UsesBrowserLayout();
+    settings.nestedBullets = html && store.UsesBrowserLayout();
+    stages.emplace_back([settings = std::move(settings), keptLines](TextSink& next) {
+      auto pass = std::make_unique<WrapPass>(settings, next);
+      *keptLines = pass.get();
+      return pass;
+    });
+  }
   return PassChain(stages, out);
 }
 

@@ -1,6 +1,7 @@
 // The chain of passes a conversion runs, built in the order the text flows through them:
 //
-//   line breaks → hex codes → PDF copy clean-up (TXT) → reflow (TXT) | HTML scan (HTML)
+//   line breaks → [whole mails (TXT)] → hex codes → PDF copy clean-up (TXT) → reflow (TXT) |
+//   HTML scan (HTML) → wrapping (with WrapOption "W")
 //
 // Every conversion builds its chain with ConversionChain: the window's on a whole text, the
 // batch's on a file read in pieces, the measure of the lines the reflow will read.

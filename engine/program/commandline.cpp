@@ -53,6 +53,21 @@ std::string PairMode(const Text& optionText, char32_t keepLetter, char32_t remov
   return "";
 }
 
+// The width that digits right behind the first "W" give, or 0 when there are none or they give
+// a width out of range.
+int WrapWidthAfterLetter(const Text& optionText) {
+  const size_t letter = optionText.find(U'W');
+  if (letter == Text::npos) return 0;
+  int width = 0;
+  for (size_t at = letter + 1; at < optionText.size(); ++at) {
+    const int digit = DigitValue(optionText[at], 10);
+    if (digit < 0) break;
+    // (a number this large is out of range however it goes on)
+    if (width <= GreatestWrapWidth) width = width * 10 + digit;
+  }
+  return width >= LeastWrapWidth && width <= GreatestWrapWidth ? width : 0;
+}
+
 }  // namespace
 
 CommandLineText CommandLineFromString(const Text& line) {
@@ -127,6 +142,8 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
   letters.BrowserLayout = Holds(optionText, U'L');
   letters.Html = Holds(optionText, U'H') || Holds(optionText, U'h') || letters.BrowserLayout;
   letters.ShowTags = Holds(optionText, U'H');
+  letters.Wrap = Holds(optionText, U'W');
+  letters.WrapWidth = WrapWidthAfterLetter(optionText);
   // HTML mode has no reflow, so the reflow's letters are ignored there.
   if (letters.Html) return letters;
   letters.PrestringMode = PairMode(optionText, U'P', U'p');
@@ -142,6 +159,10 @@ OptionLetters ReadOptionLetters(const Text& optionText) {
 void ApplyOptionLetters(const OptionLetters& letters, Store& store) {
   store.QuietMode = letters.Quiet;
   if (letters.Hex) store.HexOption = "X";
+  if (letters.Wrap) {
+    store.WrapOption = "W";
+    if (letters.WrapWidth != 0) store.WrapWidth = letters.WrapWidth;
+  }
   if (letters.Html) {
     store.DocMode = "H";
     if (letters.ShowTags) store.ShowTagsOption = "y";

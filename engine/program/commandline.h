@@ -54,6 +54,8 @@ struct OptionLetters {
   bool ShowTags = false;       // "H"
   bool BrowserLayout = false;  // "L"
   bool WholeMails = false;     // "M"; false in HTML mode
+  bool Wrap = false;           // "W", in both modes
+  int WrapWidth = 0;           // the digits right after "W" when 20 to 999, else 0 (unchanged)
   std::string PrestringMode;   // "K" ("P"), "R" ("p") or "" unchanged; "" in HTML mode
   std::string CapMode;         // "K" ("C"), "R" ("c") or ""
   std::string NumberMode;      // "K" ("N"), "R" ("n") or ""

@@ -15,22 +15,30 @@ namespace sorvane {
 // The text area's capacity in characters; also the largest file the window reads, in bytes.
 inline constexpr int DefaultMaxTextLength = 32700;
 
+// The width lines are wrapped at unless the command line gives another, and the widths it may
+// give.
+inline constexpr int DefaultWrapWidth = 72;
+inline constexpr int LeastWrapWidth = 20;
+inline constexpr int GreatestWrapWidth = 999;
+
 struct Store {
   // Conversion settings, at their start-up values.
-  std::string DocMode;              // "H" HTML mode, "" TXT mode
-  std::string CapMode = "L";        // "K" keep, "L" leave after .:?!, "R" remove
-  std::string NumberMode = "L";     // the same codes for lines that start with a digit
-  std::string PrestringMode = "L";  // "K" keep all, "L" leave the first, "R" remove all
-  std::string ShortLineOption;      // "S" keep the break after a short line
-  std::string IndentOption;         // "I" keep the break before an indented line
-  std::string HexOption;            // "X" decode "=FF" hex codes
-  std::string ShowTagsOption;       // "y" show format markers in HTML mode
-  std::string BrowserLayoutOption;  // "L" lay HTML pages out as a browser does
-  std::string MailOption;           // "M" read whole mails (TXT mode)
-  std::string PdfOption;            // "F" clean up text copied from a PDF
-  Text Prestring;                   // the prestring in effect, copied from the prestring box
-  Text DefaultPrestring = U">";     // what a reset puts back into the prestring box
-  bool QuietMode = false;           // convert the clipboard and end
+  std::string DocMode;               // "H" HTML mode, "" TXT mode
+  std::string CapMode = "L";         // "K" keep, "L" leave after .:?!, "R" remove
+  std::string NumberMode = "L";      // the same codes for lines that start with a digit
+  std::string PrestringMode = "L";   // "K" keep all, "L" leave the first, "R" remove all
+  std::string ShortLineOption;       // "S" keep the break after a short line
+  std::string IndentOption;          // "I" keep the break before an indented line
+  std::string HexOption;             // "X" decode "=FF" hex codes
+  std::string ShowTagsOption;        // "y" show format markers in HTML mode
+  std::string BrowserLayoutOption;   // "L" lay HTML pages out as a browser does
+  std::string MailOption;            // "M" read whole mails (TXT mode)
+  std::string PdfOption;             // "F" clean up text copied from a PDF
+  std::string WrapOption;            // "W" wrap the result's lines at WrapWidth
+  int WrapWidth = DefaultWrapWidth;  // in display cells; set by the command line only
+  Text Prestring;                    // the prestring in effect, copied from the prestring box
+  Text DefaultPrestring = U">";      // what a reset puts back into the prestring box
+  bool QuietMode = false;            // convert the clipboard and end
   int MaxTextLength = DefaultMaxTextLength;
 
   // Shared texts and flags.
@@ -55,6 +63,7 @@ struct Store {
   bool UsesBrowserLayout() const { return BrowserLayoutOption == "L"; }
   bool ReadsWholeMails() const { return MailOption == "M"; }
   bool CleansPdfCopy() const { return PdfOption == "F"; }
+  bool WrapsLines() const { return WrapOption == "W"; }
   bool KeepsBreakAfterShortLines() const { return ShortLineOption == "S"; }
   bool KeepsBreakBeforeIndentedLines() const { return IndentOption == "I"; }
 

@@ -155,6 +155,9 @@ void AnalysePrestrings(ReflowRun& run) {
     return;
   }
   run.QuoteAfterShort = run.UnquotedRun == 1 && run.LineIsShort && run.LineNumber > 2;
+  // Where the lines are wrapped and the first prestring stays, a quote stays a block of its own:
+  // the short line before it is an attribution, not the start of a line the quote goes on.
+  if (run.store.WrapsLines() && run.store.PrestringMode == "L") run.QuoteAfterShort = false;
   run.QuoteStart = !run.HasPrestring;
   run.PrevBlanksAfterPrestring = run.HasPrestring ? run.BlanksAfterPrestring : 0;
   run.HasPrestring = true;

@@ -69,6 +69,10 @@ struct ReflowValues {
   // DropsHyphen says so.
   bool JoinsWord = false;
   bool DropsHyphen = false;
+  // With wrapping: the lines from a signature line on, at its depth of prestrings, keep their
+  // breaks.
+  bool InSignature = false;
+  std::size_t SignatureDepth = 0;
 };
 
 // One run of the reflow: its values, the text it reads, the result it writes, whose tail is

@@ -1,6 +1,7 @@
 // The rules of the line reflow: the tests on the first character of a line, the five rules
 // tried in order for each break, and the step that measures the line after and decides.
 // One step per break, so a run is linear in the length of the text.
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -174,6 +175,40 @@ Outcome HyphenatedLineEnd(ReflowRun& run) {
   return Outcome::Join;
 }
 
+// Whether the line after ends at `position`: a break or the end of the text begins there.
+bool LineEndsAt(const ReflowRun& run, std::size_t position) {
+  return BreakBeginsAt(run, position) || CharAt(run, position) == NoChar;
+}
+
+// A signature line: "-- " or "--" behind the leading blanks and prestrings.
+bool IsSignatureLine(const ReflowRun& run) {
+  const std::size_t at = run.LeadBlanks + run.PrestringWidth;
+  if (CharAt(run, at + 1) != U'-' || CharAt(run, at + 2) != U'-') return false;
+  if (LineEndsAt(run, at + 3)) return true;
+  return CharAt(run, at + 3) == Blank && LineEndsAt(run, at + 4);
+}
+
+// With wrapping, the signature block keeps its lines as they are: the signature line and the
+// lines after it at the same depth of prestrings, up to a line that holds nothing but them. Its
+// lines lose what any kept line loses.
+Outcome SignatureBlock(ReflowRun& run) {
+  if (!run.store.WrapsLines()) return Outcome::NoDecision;
+  const std::size_t depth = run.HasPrestring ? run.PrestringDepth : 0;
+  if (IsSignatureLine(run)) {
+    run.InSignature = true;
+    run.SignatureDepth = depth;
+  } else if (!run.InSignature) {
+    return Outcome::NoDecision;
+  } else if (depth != run.SignatureDepth ||
+             LineEndsAt(run, run.LeadBlanks + run.PrestringWidth + 1)) {
+    run.InSignature = false;
+    return Outcome::NoDecision;
+  }
+  run.SkipCount = run.LeadBlanks;
+  if (run.store.PrestringMode == "R") run.SkipCount += run.PrestringWidth;
+  return Outcome::Stay;
+}
+
 // A sentence end followed by a change of indentation begins a new paragraph.
 Outcome SentenceEndWithNewIndent(ReflowRun& run) {
   if (run.firstStep || !IsSentenceEnd(run.LastChar) ||
@@ -258,8 +293,8 @@ void MeasureStep(ReflowRun& run) {
 
 // The first rule that decides gives the outcome.
 Outcome ApplyRules(ReflowRun& run) {
-  for (const Rule rule : {HyphenatedLineEnd, SentenceEndWithNewIndent, SeparatorLine, BlankLine,
-                          PrestringLine, AnyOtherLine}) {
+  for (const Rule rule : {SignatureBlock, HyphenatedLineEnd, SentenceEndWithNewIndent,
+                          SeparatorLine, BlankLine, PrestringLine, AnyOtherLine}) {
     const Outcome outcome = rule(run);
     if (outcome != Outcome::NoDecision) return outcome;
   }
@@ -295,7 +330,14 @@ void ShortLineTest(ReflowRun& run) {
 Outcome DecideStep(ReflowRun& run) {
   BeginStep(run);
   MeasureStep(run);
-  return KeepFirstLineAndKeptBreak(run, ApplyRules(run));
+  const Outcome outcome = KeepFirstLineAndKeptBreak(run, ApplyRules(run));
+  // Where the lines are wrapped, a quoted line that stays a line keeps its prestrings with the
+  // first prestring left: the wrapping repeats them, so a quote reads as one on every line.
+  if (outcome == Outcome::Stay && run.PrestringWidth > 0 && run.store.WrapsLines() &&
+      run.store.PrestringMode == "L") {
+    run.SkipCount = std::min(run.SkipCount, run.LeadBlanks);
+  }
+  return outcome;
 }
 
 // Once the whole line after is written: what its length says for the next step.

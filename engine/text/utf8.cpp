@@ -174,6 +174,13 @@ bool IsPlainAsciiBlock(const char32_t* block) {
   return any < 0x80 && !cr;
 }
 
+// Whether the block of EncodeBlock characters at `block` is ASCII.
+bool IsAsciiBlock(const char32_t* block) {
+  char32_t any = 0;
+  for (size_t k = 0; k < EncodeBlock; ++k) any |= block[k];
+  return any < 0x80;
+}
+
 // The bytes UTF-8 takes for `text`; with `lfBreaks` every CR LF pair counts as a single LF.
 // Most text is ASCII: whole blocks of it are counted without a test per character.
 size_t Utf8Length(std::u32string_view text, bool lfBreaks) {
@@ -213,6 +220,15 @@ size_t EncodeUtf8Into(std::u32string_view text, bool lfBreaks, char* bytes) {
       for (size_t k = 0; k < EncodeBlock; ++k) out[k] = static_cast<char>(text[i + k]);
       out += EncodeBlock;
       i += EncodeBlock;
+      continue;
+    }
+    if (n - i >= EncodeBlock && IsAsciiBlock(text.data() + i)) {
+      // ASCII with a CR: each byte is written, and the pointer stays where a CR LF's CR goes
+      for (size_t k = 0; k < EncodeBlock; ++k, ++i) {
+        *out = static_cast<char>(text[i]);
+        const bool dropped = lfBreaks && text[i] == Cr && i + 1 < n && text[i + 1] == Lf;
+        out += dropped ? 0 : 1;
+      }
       continue;
     }
     for (const size_t end = std::min(n, i + EncodeBlock); i < end; ++i) {

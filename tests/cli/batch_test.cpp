@@ -518,6 +518,31 @@ TEST(BatchReflow, LettersAndPrestringSetTheReflow) {
   });
 }
 
+// Rows whose reflowed output is wrapped: at 40 with the prestring repeated, at 72 without
+// digits or with a width out of range, in HTML mode as well.
+TEST(BatchWrap, LetterWWrapsTheResult) {
+  const std::string line72 =
+      "A line of more than seventy-two characters is wrapped at 72 cells when";
+  RunRows({
+      {"QuotedReplyAt40",
+       {"--convert", "/W40"},
+       "He wrote:\n> The schedule is tight. We have to send the final version to the printer by "
+       "Friday,\n> otherwise the next slot is in January.\n> Two things are still open:\n",
+       "He wrote:\n> The schedule is tight. We have to send\n> the final version to the printer "
+       "by\n> Friday, otherwise the next slot is in\n> January.\n> Two things are still open:\n",
+       "",
+       0},
+      {"DefaultWidth", {"--convert", "/W"}, line72 + " no width\n", line72 + "\nno width\n", "", 0},
+      {"BadWidth", {"--convert", "/W5"}, line72 + " no width\n", line72 + "\nno width\n", "", 0},
+      {"HtmlMode",
+       {"--convert", "/hW20"},
+       "<p>A paragraph of the page to wrap.",
+       "\n\nA paragraph of the\npage to wrap.\n",
+       "",
+       0},
+  });
+}
+
 // Rows whose output comes from the HTML renderer.
 TEST(BatchHtml, HtmlLettersRenderThePage) {
   RunRows({

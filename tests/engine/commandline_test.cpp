@@ -153,6 +153,7 @@ const WordRow WordRows[] = {
     {"NameThatIsNoUtf8", {"/home/me/caf\xE9.txt", "/Q"}, NameWithAByte, true},
     {"LettersWithAFurtherSlash", {"/L/Q"}, U"", true},
     {"FurtherSlashWithOtherCharacters", {"/tmp/x/Q"}, U"/tmp/x/Q", false},
+    {"WrapWidthWithAFurtherSlash", {"mail.txt", "/W66/Q"}, U"mail.txt", true},
 };
 
 TEST(CommandLine, WordsThatBeginWithASlashAreNamesOrLetters) {
@@ -287,6 +288,25 @@ TEST(CommandLine, LetterMReadsWholeMailsInTxtModeOnly) {
     ApplyOptionLetters(ReadOptionLetters(letters), store);
     EXPECT_EQ(store.MailOption, mail) << EncodeUtf8(letters);
     EXPECT_EQ(store.ReadsWholeMails(), mail == "M");
+  }
+}
+
+// "W" wraps in both modes; digits right after it set the width when it is 20 to 999, and any
+// other number leaves 72.
+TEST(CommandLine, LetterWWrapsAtTheWidthItsDigitsGive) {
+  const std::vector<std::tuple<Text, std::string, int, std::string>> rows = {
+      {U"W", "W", 72, ""},     {U"W66", "W", 66, ""},          {U"XW20Q", "W", 20, ""},
+      {U"W999", "W", 999, ""}, {U"W19", "W", 72, ""},          {U"W1000", "W", 72, ""},
+      {U"W0066", "W", 66, ""}, {U"W99999999999", "W", 72, ""}, {U"W 66", "W", 72, ""},
+      {U"hW40", "W", 40, "H"}, {U"LW", "W", 72, "H"},          {U"X66", "", 72, ""},
+      {U"w66", "", 72, ""},
+  };
+  for (const auto& [letters, option, width, mode] : rows) {
+    Store store;
+    ApplyOptionLetters(ReadOptionLetters(letters), store);
+    EXPECT_EQ(store.WrapOption, option) << EncodeUtf8(letters);
+    EXPECT_EQ(store.WrapWidth, width) << EncodeUtf8(letters);
+    EXPECT_EQ(store.DocMode, mode) << EncodeUtf8(letters);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "fonts.h"
 #include "qttext.h"
+#include "window/window.h"
 #include "windowfixture.h"
 
 using namespace sorvane;
@@ -34,6 +35,7 @@ std::string Setting(const Store& store, const QString& name) {
       {"BrowserLayoutOption", [&] { return store.BrowserLayoutOption; }},
       {"MailOption", [&] { return store.MailOption; }},
       {"PdfOption", [&] { return store.PdfOption; }},
+      {"WrapOption", [&] { return store.WrapOption; }},
       {"DocMode", [&] { return store.DocMode; }}};
   return settings.at(name)();
 }
@@ -62,10 +64,10 @@ QStringList Checked(WindowUnderTest& w, const QStringList& names) {
   return checked;
 }
 
-const QStringList OptionItems = {"KeepPre",       "RemInt", "RemAll",     "NLatCaps", "CapNLAfter",
-                                 "NoCapNL",       "NrKeep", "NrAfter",    "NrRem",    "short",
-                                 "KeepTABs",      "ConHex", "WholeMails", "PdfCopy",  "ShowTags",
-                                 "BrowserLayout", "HTML"};
+const QStringList OptionItems = {"KeepPre",  "RemInt",        "RemAll",  "NLatCaps",   "CapNLAfter",
+                                 "NoCapNL",  "NrKeep",        "NrAfter", "NrRem",      "short",
+                                 "KeepTABs", "WrapLines",     "ConHex",  "WholeMails", "PdfCopy",
+                                 "ShowTags", "BrowserLayout", "HTML"};
 
 const QStringList TxtModeItems = {"PreHead",  "CapHead",    "NrStart", "short",
                                   "KeepTABs", "WholeMails", "PdfCopy"};
@@ -150,6 +152,17 @@ class OptionsTest : public QObject {
                                     << "I" << defaults + QStringList{"KeepTABs"} << ""
                                     << ""
                                     << "plain";
+    QTest::newRow("wrapped lines in TXT mode") << false << "WrapLines"
+                                               << "WrapOption"
+                                               << "W" << defaults + QStringList{"WrapLines"} << ""
+                                               << ""
+                                               << "plain";
+    QTest::newRow("wrapped lines in HTML mode")
+        << true << "WrapLines"
+        << "WrapOption"
+        << "W" << defaults + QStringList{"WrapLines", "HTML"} << ""
+        << ""
+        << "html";
     QTest::newRow("hex codes in TXT mode") << false << "ConHex"
                                            << "HexOption"
                                            << "X" << defaults + QStringList{"ConHex"} << ""
@@ -225,6 +238,9 @@ class OptionsTest : public QObject {
     QTest::newRow("hex codes") << "ConHex"
                                << "HexOption"
                                << "";
+    QTest::newRow("wrapped lines") << "WrapLines"
+                                   << "WrapOption"
+                                   << "";
     QTest::newRow("whole mails") << "WholeMails"
                                  << "MailOption"
                                  << "";
@@ -326,6 +342,7 @@ class OptionsTest : public QObject {
     w.Item("ShowTags")->trigger();
     w.Item("BrowserLayout")->trigger();
     w.Item("ConHex")->trigger();
+    w.Item("WrapLines")->trigger();
     w.Item("WholeMails")->trigger();
     w.Item("PdfCopy")->trigger();
     w.Item("KeepTABs")->trigger();
@@ -356,7 +373,7 @@ class OptionsTest : public QObject {
     QCOMPARE(w.store.CapMode, std::string("L"));
     QCOMPARE(w.store.NumberMode, std::string("L"));
     QVERIFY(w.store.ShortLineOption.empty() && w.store.IndentOption.empty());
-    QVERIFY(w.store.HexOption.empty() && w.store.PdfOption.empty());
+    QVERIFY(w.store.HexOption.empty() && w.store.PdfOption.empty() && w.store.WrapOption.empty());
     QCOMPARE(w.store.ShowTagsOption, std::string("n"));
     QVERIFY(w.store.BrowserLayoutOption.empty());
     QVERIFY(!w.Item("BrowserLayout")->isVisible());
@@ -365,6 +382,60 @@ class OptionsTest : public QObject {
     QVERIFY(w.Check1()->isChecked());
     QCOMPARE(w.Text1()->toPlainText(), QStringLiteral("the converted text"));
     QCOMPARE(ToQString(w.store.WorkText), QStringLiteral("the converted text"));
+  }
+
+  // The item stands after "Keep NL at indented line start" in both modes and names the width;
+  // checked, a conversion wraps at it.
+  void wrapLinesItem() {
+    WindowUnderTest w;
+    const QList<QAction*> items = w.Menu("Options")->actions();
+    const qsizetype at = items.indexOf(w.Item("KeepTABs"));
+    QCOMPARE(items.value(at + 1), w.Item("WrapLines"));
+    QCOMPARE(w.Item("WrapLines")->text(), QStringLiteral("&Wrap lines at 72"));
+    QVERIFY(w.Item("WrapLines")->isCheckable() && !w.Item("WrapLines")->isChecked());
+    w.Item("HTML")->trigger();
+    QVERIFY(w.Item("WrapLines")->isVisible());
+    w.Item("HTML")->trigger();
+    QVERIFY(w.Item("WrapLines")->isVisible());
+    const Text line = U"word word word word word word word word word word word word word word";
+    PrepareTexts(w, line + U" end");
+    w.Item("WrapLines")->trigger();
+    QCOMPARE(w.Text1()->toPlainText(), ToQString(line + U"\nend"));
+  }
+
+  // The command line's width names the item, and a reset goes back to its choice.
+  void wrapWidthFromTheCommandLine_data() {
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("a width") << "/W66"
+                             << "&Wrap lines at 66" << true;
+    QTest::newRow("no width") << "/W"
+                              << "&Wrap lines at 72" << true;
+    QTest::newRow("a width out of range") << "/W1000"
+                                          << "&Wrap lines at 72" << true;
+    QTest::newRow("other letters") << "/X"
+                                   << "&Wrap lines at 72" << false;
+    QTest::newRow("in HTML mode") << "/hW40"
+                                  << "&Wrap lines at 40" << true;
+  }
+
+  void wrapWidthFromTheCommandLine() {
+    QFETCH(QString, letters);
+    QFETCH(QString, caption);
+    QFETCH(bool, checked);
+    WindowUnderTest w;
+    w.platform.CommandArguments = {letters.toStdString()};
+    QVERIFY(StartWindow(*w, w.platform, [](const QString&) { return QString(); }).ShowWindow);
+    QCOMPARE(w.Item("WrapLines")->text(), caption);
+    QCOMPARE(w.Item("WrapLines")->isChecked(), checked);
+    QCOMPARE(w.store.WrapsLines(), checked);
+    w.Item("WrapLines")->trigger();
+    QCOMPARE(w.store.WrapsLines(), !checked);
+    w.Item("ToDefaults")->trigger();
+    QCOMPARE(w.Item("WrapLines")->isChecked(), checked);
+    QCOMPARE(w.store.WrapsLines(), checked);
+    QCOMPARE(w.Item("WrapLines")->text(), caption);
   }
 
   // A reset that puts ">" back into the box converts again only where ">" occurs.

@@ -68,14 +68,14 @@ class ShowFileTest : public QObject {
     QStringList names;
     Walk(w->menuBar()->actions(), QString(), names);
     const QStringList expected = {
-        "File",           ". new",       ". OpenFile",      ". SaveAs",   ". rule2",
-        ". Close",        "Editx",       ". PasteAsAll",    ". ShowClip", ". CopyToClip",
-        "Options",        ". HTML",      ". ToDefaults",    ". linie0",   ". PreHead",
-        ". . KeepPre",    ". . RemInt",  ". . RemAll",      ". CapHead",  ". . NLatCaps",
-        ". . CapNLAfter", ". . NoCapNL", ". NrStart",       ". . NrKeep", ". . NrAfter",
-        ". . NrRem",      ". short",     ". KeepTABs",      ". ConHex",   ". WholeMails",
-        ". PdfCopy",      ". ShowTags",  ". BrowserLayout", "View",       ". MonoSpace",
-        ". LargeFont",    "Help",        ". SeeHelp",       ". About"};
+        "File",           ". new",       ". OpenFile",   ". SaveAs",        ". rule2",
+        ". Close",        "Editx",       ". PasteAsAll", ". ShowClip",      ". CopyToClip",
+        "Options",        ". HTML",      ". ToDefaults", ". linie0",        ". PreHead",
+        ". . KeepPre",    ". . RemInt",  ". . RemAll",   ". CapHead",       ". . NLatCaps",
+        ". . CapNLAfter", ". . NoCapNL", ". NrStart",    ". . NrKeep",      ". . NrAfter",
+        ". . NrRem",      ". short",     ". KeepTABs",   ". WrapLines",     ". ConHex",
+        ". WholeMails",   ". PdfCopy",   ". ShowTags",   ". BrowserLayout", "View",
+        ". MonoSpace",    ". LargeFont", "Help",         ". SeeHelp",       ". About"};
     QCOMPARE(names, expected);
   }
 
@@ -116,6 +116,7 @@ class ShowFileTest : public QObject {
     row("NrRem", "   -   : &Remove NL before", "", 0);
     row("short", "Keep NL after &short lines ", "", 0);
     row("KeepTABs", "Keep NL at &indented line start", "", 0);
+    row("WrapLines", "&Wrap lines at 72", "", 0);
     row("ConHex", "Convert \"=FF\" type he&x codes", "", 0);
     row("WholeMails", "Read whole &mails", "", 0);
     row("PdfCopy", "Clean up a PDF cop&y", "", 0);

@@ -435,6 +435,9 @@ class StartupTest : public QObject {
     QTest::newRow("hex codes") << QStringList{"/QX"} << "caf=E9"
                                << "caf\u00E9"
                                << "" << QStringList() << 0 << true;
+    QTest::newRow("wrapped lines") << QStringList{"/QW20"} << "one two three four five\nsix"
+                                   << "one two three four\nfive six"
+                                   << "" << QStringList() << 0 << true;
     QTest::newRow("always plain text") << QStringList{"/Qh"} << "<b>bold</b>"
                                        << "<b>bold</b>"
                                        << "" << QStringList() << 0 << true;

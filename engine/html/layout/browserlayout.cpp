@@ -8,8 +8,9 @@ namespace sorvane {
 
 using View = std::u32string_view;
 
-BrowserLayoutPass::BrowserLayoutPass(bool showTags, const CharacterNameTable& names, TextSink& next)
-    : layout_(std::make_unique<Layout>(showTags, names, next)) {}
+BrowserLayoutPass::BrowserLayoutPass(bool showTags, const CharacterNameTable& names, TextSink& next,
+                                     KeptLines* kept)
+    : layout_(std::make_unique<Layout>(showTags, names, next, kept)) {}
 
 BrowserLayoutPass::~BrowserLayoutPass() = default;
 

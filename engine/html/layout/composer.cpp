@@ -55,6 +55,7 @@ void Composer::OpenLine() {
     ++blankLines_;
   }
   target_.StartLine();
+  keptMarked_ = false;
   if (top.markerPending) {
     held_ = top.first;
     top.markerPending = false;
@@ -119,9 +120,10 @@ void Composer::Attach(View text) {
   spacePending_ = space && lineHasContent_;
 }
 
-void Composer::WholeLine(View line) {
+void Composer::WholeLine(View line, LineUse use) {
   Want(1);
   OpenLine();
+  if (use == LineUse::StandsAsItIs) StandsAsItIs();
   if (!line.empty()) Content(line);
   pending_ = 1;
 }
@@ -166,9 +168,18 @@ void Composer::Kept(View text) {
     }
     size_t end = at + 1;
     while (end < text.size() && text[end] != Lf && text[end] != Cr) ++end;
+    OpenLine();
+    StandsAsItIs();
     Run(text.substr(at, end - at));
     at = end;
   }
+}
+
+// Told once a line, before any of its text goes on.
+void Composer::StandsAsItIs() {
+  if (keptMarked_) return;
+  keptMarked_ = true;
+  target_.KeepLine();
 }
 
 // An item whose marker has not been shown yet gets a line of its own before a frame inside it

@@ -23,7 +23,12 @@ class LineTarget {
 
   virtual void StartLine() = 0;
   virtual void Add(std::u32string_view text) = 0;
+  // The line begun is to stand as it is: a later stage must not wrap it.
+  virtual void KeepLine() {}
 };
+
+// Whether a stage after the layout may wrap a line, or must leave it as it stands.
+enum class LineUse { Flows, StandsAsItIs };
 
 // Quotes and lists nest this deep; deeper ones indent no further.
 inline constexpr int MaxNesting = 32;
@@ -41,7 +46,7 @@ class Composer {
   // Text put right after what stands on the line, with no blank before it.
   void Attach(std::u32string_view text);
   // A line laid out elsewhere (a table's), on a line of its own.
-  void WholeLine(std::u32string_view line);
+  void WholeLine(std::u32string_view line, LineUse use = LineUse::Flows);
 
   // The line that was written goes on: what comes next is put on it.
   void GoOnWithLine() {
@@ -90,6 +95,7 @@ class Composer {
   Frame Inner(Kind kind);
   void FlushMarker();
   void PreBreak();
+  void StandsAsItIs();
 
   LineTarget& target_;
   std::vector<Frame> frames_;
@@ -103,7 +109,8 @@ class Composer {
   bool spacePending_ = false;    // white space came after content on the line
   bool absorbing_ = false;       // an item has just begun: blocks start on its marker's line
   bool dropBreak_ = false;
-  bool lastCr_ = false;  // preformatted text ended in a CR (a LF after it is the same break)
+  bool keptMarked_ = false;  // the line begun was told to stand as it is
+  bool lastCr_ = false;      // preformatted text ended in a CR (a LF after it is the same break)
   int blankLines_ = 0;
 };
 

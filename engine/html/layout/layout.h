@@ -49,11 +49,17 @@ inline constexpr size_t RuleLength = 60;
 // The lines of the page.
 class PageLines final : public LineTarget {
  public:
-  explicit PageLines(TextSink& next) : out_(next, HandOnSize) {}
+  PageLines(TextSink& next, KeptLines* kept) : out_(next, HandOnSize), kept_(kept) {}
   void StartLine() override {
-    if (!first_) out_.append(CrLf());
+    if (!first_) {
+      out_.append(CrLf());
+      ++line_;
+    }
     first_ = false;
     out_.HandOnWhenFull();
+  }
+  void KeepLine() override {
+    if (kept_ != nullptr) kept_->KeepLine(line_);
   }
   void Add(View text) override {
     out_.append(text);
@@ -63,7 +69,9 @@ class PageLines final : public LineTarget {
 
  private:
   PieceBuffer out_;
+  KeptLines* kept_;
   bool first_ = true;
+  size_t line_ = 0;  // the number of the line begun, from 0
 };
 
 }  // namespace browser
@@ -122,8 +130,8 @@ class BrowserLayoutPass::Layout {
  public:
   using View = std::u32string_view;
 
-  Layout(bool showTags, const CharacterNameTable& names, TextSink& next)
-      : showTags_(showTags), names_(names), page_(next) {
+  Layout(bool showTags, const CharacterNameTable& names, TextSink& next, KeptLines* kept)
+      : showTags_(showTags), names_(names), page_(next, kept) {
     levels_.push_back(Level{nullptr, std::make_unique<Composer>(page_)});
   }
 

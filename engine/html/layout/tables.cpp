@@ -148,12 +148,12 @@ void BrowserLayoutPass::Layout::EndTable() {
     }
     return;
   }
-  for (const Text& line : table.caption) to.WholeLine(line);
+  for (const Text& line : table.caption) to.WholeLine(line, LineUse::StandsAsItIs);
   LayOutTable(table.rows, [&to](View line, bool blank) {
     if (blank) {
       to.Want(2);
     } else {
-      to.WholeLine(line);
+      to.WholeLine(line, LineUse::StandsAsItIs);
     }
   });
 }
@@ -185,9 +185,9 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
   table.heldChars = 0;
   Composer& to = *levels_[table.level].composer;
   const auto line = [&to](View text, bool blank) {
-    if (!blank) to.WholeLine(text);
+    if (!blank) to.WholeLine(text, LineUse::StandsAsItIs);
   };
-  for (const Text& text : table.caption) to.WholeLine(text);
+  for (const Text& text : table.caption) to.WholeLine(text, LineUse::StandsAsItIs);
   for (const TableRow& row : table.rows) LayOutRowUnaligned(row, line);
   // the open row goes on where its cells so far end, or on a line of its own
   const bool rowBegun = table.rowOpen && !table.rows.empty() && !table.rows.back().Cells.empty();
@@ -207,7 +207,7 @@ void BrowserLayoutPass::Layout::StreamTable(Table& table) {
         if (rowBegun) to.Attach(U"\t");
         to.Attach(lines[0]);
       } else {
-        to.WholeLine(lines[i]);
+        to.WholeLine(lines[i], LineUse::StandsAsItIs);
       }
       to.GoOnWithLine();
     }
