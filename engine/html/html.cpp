@@ -201,7 +201,7 @@ void HtmlPass::RenderHeldTag() {
 }
 
 // Renders a tag. A tag that indents has the blanks after it on its line replaced by tabs to the
-// list level.
+// list level (ListIndent).
 void HtmlPass::RenderTagText(const CharsView& tag) {
   RenderTag(tag, state_, tagsShown_, rendered_);
   const View replacement = rendered_.Replacement;
@@ -216,8 +216,7 @@ void HtmlPass::RenderTagText(const CharsView& tag) {
   Empty(rendered_.Replacement);
   if (rendered_.Indent) {
     skipBlanks_ = true;
-    TakeRepeated(Tab, static_cast<size_t>(state_.ListLevel),
-                 [this](View tabs) { TakeScanned(tabs); });
+    TakeRepeated(Tab, ListIndent(state_), [this](View tabs) { TakeScanned(tabs); });
   }
   if (rendered_.EndsLine) separatorBlank_ = false;
 }
