@@ -138,9 +138,11 @@ class HexCodeDecoder {
   // "=" that ends "?=" on a line that opens an encoded word is kept with its break, so that a word
   // too malformed to decode never swallows the next header line.
   [[gnu::always_inline]] inline SoftBreak SoftBreakAt(size_t pos, size_t breakLength) const;
-  // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant), up to a
-  // line where another part's charset starts.
-  size_t SkipSoftBreaks(size_t pos);
+  // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant). With
+  // `withinPart`, up to a line where another part's charset starts: a run read in a part's
+  // charset ends with its part, while a UTF-8 sequence goes on across a soft line break that ends
+  // a Content-Type line as across any other.
+  size_t SkipSoftBreaks(size_t pos, bool withinPart);
   // The code `lead` at `pos` and the codes after it, when they form a UTF-8 sequence, become its
   // character; otherwise the code stands for its ANSI character alone.
   [[gnu::always_inline]] inline size_t DecodeUtf8Sequence(size_t pos, int lead);

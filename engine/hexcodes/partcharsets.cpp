@@ -93,7 +93,7 @@ size_t HexCodeDecoder::DecodeCharsetRun(size_t pos) {
     if (ch == EqualsSign) {
       const int code = CharacterCodeAt(text_, next);
       if (code < 0) {
-        const size_t behind = SkipSoftBreaks(next);
+        const size_t behind = SkipSoftBreaks(next, true);
         if (behind == next) {
           reachedEnd = false;
           break;

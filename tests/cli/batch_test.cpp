@@ -236,6 +236,10 @@ TEST(BatchReflow, LettersAndPrestringSetTheReflow) {
        0},
       {"GivenPrestring", {"--convert", "'ab|'"}, "ab| one\nab| two\n", "ab| one two\n", "", 0},
       {"CapitalsKeepTheirBreak", {"--convert", "/C"}, "see\nNew\nold\n", "see\nNew old\n", "", 0},
+      // A code of one digit right before a line end reads CR as no digit, a bare LF as none
+      // either once it is a CR LF: both twins give the window's result.
+      {"CodeBeforeLfLikeItsCrLfTwin", {"--convert", "/X"}, "a=D\nb\n", "a\n\nb\n", "", 0},
+      {"CodeBeforeCrLf", {"--convert", "/X"}, "a=D\r\nb\r\n", "a\n\nb\n", "", 0},
       {"HexCodesThenReflow",
        {"--convert", "/X"},
        "caf=E9 au=\nlait\nnoir\n",
@@ -301,6 +305,12 @@ TEST(BatchDecoding, MarkEncodingOrDeclarationChoosesTheCharset) {
        "sorvane: unknown charset x?[31m?red declared; read as UTF-8\n",
        0},
       {"EncodingOption", {"--convert", "--encoding", "koi8-r"}, "\xF0\xD2\xC9", "При", "", 0},
+      {"C1FromAMultiByteDecoderIsInvalid",
+       {"--convert", "--encoding", "big5"},
+       "\x80\xA4\x40",
+       "€一",
+       "",
+       0},
       {"EncodingOptionWithEquals",
        {"--convert", "--encoding=ISO-8859-1"},
        "\x93q\x94",
