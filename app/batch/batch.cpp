@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <memory>
@@ -213,12 +212,14 @@ class Conversion {
     }
   }
 
+  // A stream that could not be kept for the later passes says so, a named file that could not
+  // be read counts as one that cannot be found.
   int FirstPassFailure() {
-    if (fromFile_) {
+    const std::string problem = input_.ReadProblem();
+    if (problem.empty() && fromFile_) {
       err_ << "Can't find " << shownName_ << ". Check file name and path.\n";
       return FileNotFoundStatus;
     }
-    const std::string problem = input_.ReadProblem();
     err_ << ProgramMessage(Speaker::Batch,
                            problem.empty() ? "cannot read standard input." : problem)
          << "\n";
@@ -258,7 +259,9 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
     return UnknownEncodingStatus;
   }
   if (!decoding.ForcedCharset.empty() && !Charset(decoding.ForcedCharset).Known()) {
-    err << ProgramMessage(Speaker::Batch, "unknown encoding " + decoding.ForcedCharset) << "\n";
+    err << ProgramMessage(Speaker::Batch,
+                          "unknown encoding " + PrintableLabel(decoding.ForcedCharset))
+        << "\n";
     return UnknownEncodingStatus;
   }
   const CommandLine commandLine =
@@ -290,9 +293,9 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
     return FileNotFoundStatus;
   }
   if (file.Regular()) return RunConversion(file, shownName, true, store, decoding, out, err);
-  // A pipe or a device is read once, like standard input.
-  std::ifstream device(fileName, std::ios::binary);
-  StreamInput input(device);
+  // A pipe or a device is read once, like standard input, through the descriptor already open:
+  // opening a named pipe again would wait for a writer that may be gone.
+  StreamInput input(file.Descriptor(), shownName);
   return RunConversion(input, shownName, true, store, decoding, out, err);
 }
 

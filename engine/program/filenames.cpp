@@ -59,7 +59,11 @@ std::string FileNameBytes(const Text& name) {
 Text ShownFileName(const Text& name) {
   Text shown = name;
   for (char32_t& ch : shown) {
-    if (IsKeptByte(ch)) ch = ReplacementCharacter;
+    if (IsKeptByte(ch)) {
+      ch = ReplacementCharacter;
+    } else if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) {
+      ch = U'?';  // (a name shown on a terminal sends it no command)
+    }
   }
   return shown;
 }

@@ -26,7 +26,8 @@ Text FileNameFromBytes(std::string_view bytes);
 // The bytes the name came from: the inverse of FileNameFromBytes.
 std::string FileNameBytes(const Text& name);
 
-// The name as the user is shown it: each kept byte as U+FFFD.
+// The name as the user is shown it: each kept byte as U+FFFD, each control character (C0, DEL
+// and C1, ESC among them) as "?".
 Text ShownFileName(const Text& name);
 
 // Whether `nativeName` (bytes) names an existing file or directory.
