@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,8 +128,9 @@ class HexCodeDecoder {
   inline size_t ScanUpTo(size_t end);
   // Stops the scan before the "=" at `pos`, whose reading may depend on what follows the stretch.
   size_t StopAt(size_t pos);
-  // The charset a label names, opened once for the whole pass.
-  Charset& CharsetFor(const std::string& label);
+  // The charset a label names, if it is known: kept open while it is among the few dozen used
+  // last, and never closed while it is the current part's. A label not known keeps nothing.
+  Charset* CharsetFor(const std::string& label);
 
   // ---- codes.cpp: "=FF" codes, the UTF-8 sequences they form, soft line breaks
 
@@ -215,7 +218,9 @@ class HexCodeDecoder {
     size_t Next = 0;                 // the first of them not yet taken up
     Charset* Current = nullptr;      // none: codes read as UTF-8 sequences and ANSI characters
   } parts_;
-  std::map<std::string, Charset> charsets_;  // by encoding
+  // The charsets open, the one used last first, and where each stands by its encoding.
+  std::list<Charset> charsets_;
+  std::map<std::string, std::list<Charset>::iterator, std::less<>> openCharsets_;
 
   // The bytes of a run in a part's charset, and where each ends in the run.
   struct RunBytes {

@@ -177,8 +177,7 @@ void HexCodeDecoder::FollowPartCharsets(size_t pos) {
     const std::string& label = parts_.Found[parts_.Next++].Label;
     parts_.Current = nullptr;
     if (ReadsCodesAsUtf8(label)) continue;
-    Charset& charset = CharsetFor(label);
-    if (charset.Known()) parts_.Current = &charset;
+    parts_.Current = CharsetFor(label);
   }
 }
 
