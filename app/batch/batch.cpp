@@ -286,7 +286,7 @@ int RunConvert(std::vector<std::string> convertArgs, std::istream& in, std::ostr
     StreamInput input(STDIN_FILENO);
     return RunConversion(input, StandardInputShownName, false, store, decoding, out, err);
   }
-  const std::string shownName = EncodeUtf8(ShownFileName(commandLine.FileName));
+  const std::string shownName = EncodeUtf8(FileNameInMessage(commandLine.FileName));
   FileInput file(fileName);
   if (!file.Opened()) {
     err << "Can't find " << shownName << ". Check file name and path.\n";

@@ -126,8 +126,8 @@ StreamInput::StreamInput(int fd, std::string shownName)
     : fd_(fd), shownName_(std::move(shownName)) {}
 
 std::string StreamInput::SpoolProblem(const std::string& dir, int error) const {
-  return "cannot spool " + shownName_ + " in " + EncodeUtf8(ShownFileName(FileNameFromBytes(dir))) +
-         ": " + std::strerror(error);
+  return "cannot spool " + shownName_ + " in " +
+         EncodeUtf8(FileNameInMessage(FileNameFromBytes(dir))) + ": " + std::strerror(error);
 }
 
 StreamInput::~StreamInput() {

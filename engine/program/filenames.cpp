@@ -59,11 +59,15 @@ std::string FileNameBytes(const Text& name) {
 Text ShownFileName(const Text& name) {
   Text shown = name;
   for (char32_t& ch : shown) {
-    if (IsKeptByte(ch)) {
-      ch = ReplacementCharacter;
-    } else if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) {
-      ch = U'?';  // (a name shown on a terminal sends it no command)
-    }
+    if (IsKeptByte(ch)) ch = ReplacementCharacter;
+  }
+  return shown;
+}
+
+Text FileNameInMessage(const Text& name) {
+  Text shown = ShownFileName(name);
+  for (char32_t& ch : shown) {
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) ch = U'?';
   }
   return shown;
 }

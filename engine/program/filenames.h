@@ -26,9 +26,13 @@ Text FileNameFromBytes(std::string_view bytes);
 // The bytes the name came from: the inverse of FileNameFromBytes.
 std::string FileNameBytes(const Text& name);
 
-// The name as the user is shown it: each kept byte as U+FFFD, each control character (C0, DEL
-// and C1, ESC among them) as "?".
+// The name as the user is shown it: each kept byte as U+FFFD.
 Text ShownFileName(const Text& name);
+
+// The name as a message or standard error shows it: as above, and each control character (C0,
+// DEL and C1, ESC among them) as "?", so that a name cannot break a line or send the terminal
+// commands.
+Text FileNameInMessage(const Text& name);
 
 // Whether `nativeName` (bytes) names an existing file or directory.
 bool PathExists(const std::string& nativeName);
