@@ -1,5 +1,6 @@
 // Reading the batch conversion's input once for each pass.
 #include "batch/batchinput.h"
+#include "text/holds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ namespace sorvane {
 namespace {
 
 // Standard input up to this size is kept in memory; beyond it goes to a temporary file.
-constexpr std::size_t MemoryLimit = std::size_t{1} << 20;
+constexpr std::size_t MemoryLimit = HoldLength(std::size_t{1} << 20);
 
 // Reads into `buffer` from `fd`, going on after an interrupted call.
 std::optional<std::size_t> ReadFrom(int fd, std::span<char> buffer) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/holds.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -93,7 +94,7 @@ class Charset {
   // not all be held: when the run is valid and decodes into no more than `most` characters, they
   // are given to `take` a piece at a time and their count is returned; otherwise none, and
   // nothing is given. The run is read twice.
-  static constexpr size_t LongRunPiece = size_t{64} * 1024;
+  static constexpr size_t LongRunPiece = HoldLength(size_t{64} * 1024);
   std::optional<size_t> DecodeValidInPieces(std::string_view bytes, size_t most,
                                             const std::function<void(std::u32string_view)>& take,
                                             size_t piece = LongRunPiece);

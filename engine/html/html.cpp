@@ -4,6 +4,7 @@
 // the page. The page comes in pieces and each line is scanned as it comes; what waits for something
 // later (a line's result for its end, a tag for its ">") is held in as few bytes as it can be.
 #include "html/html.h"
+#include "text/holds.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t HandOnSize = size_t{16} * 1024;
 
 // A tag this long is held in about a byte a character when it can be.
-constexpr size_t NarrowTagLength = size_t{64} * 1024;
+constexpr size_t NarrowTagLength = HoldLength(size_t{64} * 1024);
 // A part of a tag is handed on in pieces of this many characters.
 constexpr size_t PartPieceLength = 4096;
 

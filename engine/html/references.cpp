@@ -44,11 +44,13 @@ long long NumberName(View name) {
   const int base = hex ? 16 : 10;
   const size_t first = hex ? 2 : 1;
   if (first == name.size()) return -1;
+  // (past the last character the number only has to stay too large to name one)
+  constexpr long long AboveAnyCharacter = 0x110000;
   long long number = 0;
   for (size_t i = first; i < name.size(); ++i) {
     const int value = DigitValue(name[i], base);
     if (value < 0) return -1;
-    number = number * base + value;
+    if (number < AboveAnyCharacter) number = number * base + value;
   }
   return number;
 }

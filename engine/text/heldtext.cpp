@@ -1,4 +1,5 @@
 #include "text/heldtext.h"
+#include "text/holds.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@ namespace sorvane {
 namespace {
 
 // The characters held as they are; the rest is held in bytes.
-constexpr size_t HeadLength = size_t{64} * 1024;
+constexpr size_t HeadLength = HoldLength(size_t{64} * 1024);
 
 constexpr unsigned SevenBits = 0x7F;
 constexpr unsigned MoreFollow = 0x80;

@@ -60,6 +60,17 @@ TEST_P(LayoutCase, WithLfBreaks) {
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutCase, testing::CasesOf("layout.txt"), testing::CaseName);
 
 // Lists and quotes indent no further from depth 32 on.
+// A numeric reference beyond the last character names none and stays as it was written,
+// however many digits it has.
+TEST(Layout, NumericReferencesOfManyDigitsNameNoCharacter) {
+  for (const Text& page : {Text(U"a&#99999999;b &#x99999999;c"),
+                           U"a&#" + Text(40, U'6') + U";b &#x" + Text(40, U'f') + U";c"}) {
+    for (const bool shown : {false, true}) {
+      EXPECT_EQ(BrowserLayoutToText(page, shown, ShippedTable()), page) << shown;
+    }
+  }
+}
+
 TEST(Layout, NestingIndentsUpToDepth32) {
   constexpr int Deep = 40;
   const Text lists = testing::Repeat(U"<ul><li>x", Deep);

@@ -3,6 +3,7 @@
 // end tag and run of text goes to the layout, which keeps the open elements on a stack and
 // writes lines through a composer: the page's, or while a table is held, one for each cell.
 #include "html/layout/browserlayout.h"
+#include "text/holds.h"
 
 #include <algorithm>
 #include <deque>
@@ -38,7 +39,7 @@ constexpr size_t HeldTableLimit = size_t{4} * 1024 * 1024;
 constexpr size_t MaxHeldTables = 16;
 constexpr size_t MaxOpenElements = 4096;
 // A title and an attribute value keep this many characters.
-constexpr size_t TextLimit = size_t{64} * 1024;
+constexpr size_t TextLimit = HoldLength(size_t{64} * 1024);
 // The largest span of a cell.
 constexpr int MaxColSpan = 1000;
 constexpr int MaxRowSpan = 65534;
