@@ -71,6 +71,19 @@ TEST(Layout, NumericReferencesOfManyDigitsNameNoCharacter) {
   }
 }
 
+// A title or an attribute value longer than is kept is cut after as many characters whether its
+// line breaks are CR LF or LF.
+TEST(Layout, LongTitlesAndValuesAreCutAlikeWithEitherLineBreak) {
+  const Text lines = testing::Repeat(U"word\n", 20000);
+  for (const Text& page :
+       {U"<title>" + lines + U"</title>x", U"<p><img src=\"a.png\" alt=\"" + lines + U"\">x"}) {
+    Text crLf;
+    for (const char32_t ch : page) crLf += ch == U'\n' ? Text(U"\r\n") : Text(1, ch);
+    EXPECT_EQ(BrowserLayoutToText(crLf, false, ShippedTable()),
+              BrowserLayoutToText(page, false, ShippedTable()));
+  }
+}
+
 TEST(Layout, NestingIndentsUpToDepth32) {
   constexpr int Deep = 40;
   const Text lists = testing::Repeat(U"<ul><li>x", Deep);

@@ -3,7 +3,6 @@
 // end tag and run of text goes to the layout, which keeps the open elements on a stack and
 // writes lines through a composer: the page's, or while a table is held, one for each cell.
 #include "html/layout/browserlayout.h"
-#include "text/holds.h"
 
 #include <algorithm>
 #include <deque>
@@ -39,7 +38,7 @@ constexpr size_t HeldTableLimit = size_t{4} * 1024 * 1024;
 constexpr size_t MaxHeldTables = 16;
 constexpr size_t MaxOpenElements = 4096;
 // A title and an attribute value keep this many characters.
-constexpr size_t TextLimit = HoldLength(size_t{64} * 1024);
+constexpr size_t TextLimit = size_t{64} * 1024;
 // The largest span of a cell.
 constexpr int MaxColSpan = 1000;
 constexpr int MaxRowSpan = 65534;
@@ -406,6 +405,7 @@ class BrowserLayoutPass::Layout {
   std::string rawName_;  // the element whose end tag ends the raw text
   Text rawEnd_;          // what may begin that end tag
   Text title_;
+  size_t titleKept_ = 0;  // its characters but CRs, at most TextLimit
   bool titleDone_ = false;
 
   // Layout state.
@@ -597,10 +597,28 @@ Text BrowserLayoutPass::Layout::Decoded(View text) const {
   return out;
 }
 
+namespace {
+
+// The length of the front of `text` that holds `count` characters, its CRs not counted: a text
+// with CR LF breaks and its twin with LF breaks keep the same characters.
+size_t FrontLength(View text, size_t count) {
+  size_t at = 0;
+  for (size_t counted = 0; at < text.size() && counted < count; ++at) {
+    if (text[at] != Cr) ++counted;
+  }
+  return at;
+}
+
+size_t CountWithoutCrs(View text) {
+  return text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), Cr));
+}
+
+}  // namespace
+
 Text BrowserLayoutPass::Layout::Attribute(View tag, std::string_view name) const {
   const auto raw = RawAttribute(tag, name);
   if (!raw) return Text();
-  return Decoded(raw->substr(0, std::min(raw->size(), TextLimit)));
+  return Decoded(raw->substr(0, FrontLength(*raw, TextLimit)));
 }
 
 // A tag's text up to its ">"; a ">" inside a quoted value does not end it.
@@ -703,8 +721,9 @@ void BrowserLayoutPass::Layout::TextOut(View text) {
   if (state_ == State::Raw || afterReference_ == State::Raw) {
     if (state_ == State::Raw || state_ == State::Reference) {
       if (rawKind_ == RawKind::Title) {
-        title_ +=
-            text.substr(0, std::min(text.size(), TextLimit - std::min(TextLimit, title_.size())));
+        const View taken = text.substr(0, FrontLength(text, TextLimit - titleKept_));
+        title_ += taken;
+        titleKept_ += CountWithoutCrs(taken);
       } else if (rawKind_ == RawKind::Textarea) {
         Text_(text);
       }
@@ -903,7 +922,10 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
         Top().Words(RenderedMarker(U"script"));
         Top().Want(1);
       }
-      if (element == Element::Title) title_.clear();
+      if (element == Element::Title) {
+        title_.clear();
+        titleKept_ = 0;
+      }
       if (element == Element::Textarea) {
         Top().Want(1);
         Open open;
@@ -1164,6 +1186,7 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
     rawKind_ = RawKind::Dropped;
     Title(title_);
     title_.clear();
+    titleKept_ = 0;
     return;
   }
   rawKind_ = RawKind::Dropped;
