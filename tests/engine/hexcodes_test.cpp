@@ -143,9 +143,15 @@ TEST(HexCodePass, ManyDistinctCharsetsDecodeAsFew) {
   for (int round = 0; round < 2; ++round) {
     for (size_t k = 0; k < labels.size(); ++k) {
       const Text label = DecodeBytes(labels[k]);
-      const Text bogus = U"=?x-bogus-" + DecimalText(static_cast<long long>(k)) + U"?q?y?=";
-      text += U"=?" + label + U"?q?=41?= =F0 " + bogus + U"\r\n";
-      expected += U"A П " + bogus + U"\r\n";
+      Text bogus = U"=?x-bogus-";
+      bogus += DecimalText(static_cast<long long>(k));
+      bogus += U"?q?y?=\r\n";
+      text += U"=?";
+      text += label;
+      text += U"?q?=41?= =F0 ";
+      text += bogus;
+      expected += U"A П ";
+      expected += bogus;
     }
   }
   Text decoded = text;
