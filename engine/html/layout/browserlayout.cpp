@@ -415,6 +415,9 @@ class BrowserLayoutPass::Layout {
   std::deque<Table> tables_;  // (a deque: the held lines count into their table in place)
   size_t heldTotal_ = 0;
   bool inHead_ = false;
+  // White space has come in the head: it is dropped if a tag ends the head, and goes before the
+  // text that ends it, whatever pieces the two came in.
+  bool headWhite_ = false;
   int preDepth_ = 0;
   LinkTargets targets_;
   bool linkOpen_ = false;
@@ -814,8 +817,12 @@ void BrowserLayoutPass::Layout::Finish() {
 
 void BrowserLayoutPass::Layout::Text_(View text) {
   if (inHead_) {
-    if (Trimmed(text).empty()) return;
+    if (Trimmed(text).empty()) {
+      headWhite_ = true;
+      return;
+    }
     inHead_ = false;
+    if (std::exchange(headWhite_, false)) Text_(U" ");
   }
   if (preDepth_ > 0) {
     Top().Kept(text);
@@ -886,7 +893,10 @@ size_t BrowserLayoutPass::Layout::ListDepth() const {
 }
 
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
-  if (inHead_ && !BelongsInHead(element)) inHead_ = false;
+  if (inHead_ && !BelongsInHead(element)) {
+    inHead_ = false;
+    headWhite_ = false;
+  }
   switch (element) {
     case Element::Head:
       inHead_ = true;
@@ -901,7 +911,10 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
       if (element == Element::Tbody || element == Element::Thead || element == Element::Tfoot) {
         CloseIfOpen(Element::Tr, {Element::Table});
       }
-      if (element == Element::Body) inHead_ = false;
+      if (element == Element::Body) {
+        inHead_ = false;
+        headWhite_ = false;
+      }
       return;
     case Element::Style:
     case Element::Script:
@@ -1206,6 +1219,7 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
       return;
     case Element::Head:
       inHead_ = false;
+      headWhite_ = false;
       return;
     case Element::Select:
       CloseIfOpen(Element::Option, {Element::Table, Element::Td, Element::Th});
