@@ -5,7 +5,10 @@
 #   - HTML: 1 MB and 10 MB pages against `w3m -dump -T text/html`, in both layouts (`/h`, `/hL`);
 #   - scaling: the time for 10 MB against ten times that for 1 MB;
 #   - peak memory (the process's maximum resident set size) for 100 MB in both modes, and for
-#     single huge lines, tags and paragraphs.
+#     single huge lines, tags and paragraphs;
+#   - peak memory for 40 MB of distinct charset labels, and peak memory and output size for a
+#     list nested 64 Ki levels deep, each of which must stay under 64 MB (the script fails
+#     otherwise).
 # Each tool of a pair runs several times, one after the other, in two rounds; the best run counts.
 # A ratio above 1 means Sorvane is faster (or, for memory, the figure is below the peer's).
 #
@@ -158,6 +161,12 @@ repeat_text "> " "$HUGE" >"$work/huge-quotes.txt" && printf 'x\n' >>"$work/huge-
 { printf '=?'; repeat_text "b=" "$HUGE"; printf '\n'; } >"$work/huge-opened.txt"
 { printf 'Content-Type: text/plain;'; repeat_text " a=b;" "$HUGE"; printf '\n\n'; } \
   >"$work/huge-header.txt"
+# A list nested 64 Ki levels deep on one line: each item is indented by at most 64 tabs.
+repeat_text "<ul><li>" $((8 * 65536)) >"$work/nested-list.htm"
+# 40 MB of encoded words, each with a charset label of its own that names no charset.
+awk -v limit=$((40 * MB)) 'BEGIN {
+  for (n = 0; size < limit; n++) { w = "=?x-bogus-" n "?q?a?= x"; print w; size += length(w) + 1 }
+}' >"$work/many-labels.txt"
 
 exec python3 - "$binary" "$work" <<'PYTHON'
 import os, subprocess, sys, time
@@ -278,4 +287,23 @@ for label, command, name in (("TXT line", sorvane_txt, "huge-line.txt"),
         seconds, peak = run(command, path, piped)
         print(f"  {label:<10} {source} {peak:8.1f} MB of {limit:5.0f} MB   ({seconds:6.2f} s)",
               flush=True)
+
+print("Peak memory for 40 MB of distinct charset labels, /X (limit: 64 MB)")
+for piped in (False, True):
+    source = "stdin" if piped else "file "
+    seconds, peak = run(sorvane_with("/X"), f"{work}/many-labels.txt", piped)
+    print(f"  {source} {peak:8.1f} MB   ({seconds:6.2f} s)", flush=True)
+    if peak >= 64:
+        sys.exit(f"distinct labels took {peak:.1f} MB")
+
+print("A list nested 64 Ki levels deep, /h (limit: 64 MB)")
+path = f"{work}/nested-list.htm"
+for piped in (False, True):
+    source = "stdin" if piped else "file "
+    seconds, peak = run(sorvane_html, path, piped)
+    size = len(subprocess.run(sorvane_html(path), stdout=subprocess.PIPE, check=True).stdout)
+    print(f"  {source} {peak:8.1f} MB, {size / 1e6:6.2f} MB of output   ({seconds:6.2f} s)",
+          flush=True)
+    if peak >= 64:
+        sys.exit(f"a nested list took {peak:.1f} MB")
 PYTHON

@@ -82,22 +82,28 @@ void SyncDirectory(const std::string& directory) {
   if (handle.IsOpen()) ::fsync(handle.Get());
 }
 
+// The permissions the user's umask gives a new file.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // Writes the text to a new file beside the target and renames it into place only when every
 // byte is on the disk. An old file's permissions go to the new one; a new file gets the
-// permissions the user's umask gives.
+// permissions the user's umask gives. The new file is private until it has them.
 bool ReplaceWhole(const SaveTarget& target, const QByteArray& bytes) {
   struct stat old {};
   const bool keepMode = target.Exists && StatusOf(target.Path, old);
+  const mode_t mode = keepMode ? old.st_mode & 07777 : NewFileMode();
   for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
     const std::string temporary =
         target.Path + ".sorvane-" + std::to_string(QRandomGenerator::global()->generate());
-    FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    FileDescriptor file(CreatePrivateFile(temporary));
     if (!file.IsOpen() && errno == EEXIST) continue;
     if (!file.IsOpen()) return false;
-    const bool written = (!keepMode || ::fchmod(file.Get(), old.st_mode & 07777) == 0) &&
-                         WriteWholeFile(file.Get(), bytes) && file.Close() &&
-                         ::rename(temporary.c_str(), target.Path.c_str()) == 0;
+    const bool written = ::fchmod(file.Get(), mode) == 0 && WriteWholeFile(file.Get(), bytes) &&
+                         file.Close() && ::rename(temporary.c_str(), target.Path.c_str()) == 0;
     if (!written) {
       ::unlink(temporary.c_str());
       return false;
@@ -148,6 +154,10 @@ bool FirstBreakIsCrLf(const std::string& path) {
 }
 
 }  // namespace
+
+int CreatePrivateFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+}
 
 FileDescriptor::~FileDescriptor() {
   Close();

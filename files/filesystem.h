@@ -25,6 +25,12 @@ class FileDescriptor {
   int descriptor_;
 };
 
+// Creates the file `path`, which must not exist yet, for writing, readable and writable by its
+// owner alone whatever the umask: -1 when it cannot be made (errno tells why). Its caller gives it
+// its final permissions before writing a byte, so that a text more private than the umask is
+// never readable by others.
+int CreatePrivateFile(const std::string& path);
+
 // Reads from `descriptor` until `size` bytes are in `buffer` or the file ends; the bytes read,
 // or -1 on a read error.
 long long ReadUpTo(int descriptor, char* buffer, long long size);

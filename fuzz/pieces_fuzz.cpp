@@ -1,6 +1,7 @@
 // A file's conversion fed in pieces against the same conversion fed the whole text, in both
 // modes under random settings: wherever the pieces are cut, the result is the same. A text
-// without CRs, whose line breaks no conversion touches, the window converts alike.
+// without CRs, whose line breaks no conversion without hex codes touches, the window converts
+// alike.
 #include <cstdlib>
 #include <vector>
 
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Converted(store, table, text, cuts) != whole) std::abort();
   if (Converted(store, table, text, everyCharacter) != whole) std::abort();
 
-  if (text.find(U'\r') == Text::npos) {
+  // (with hex codes the batch gives such a text CR LF breaks first, as the window's text has
+  // them: the batch's own target holds the two to the same result)
+  if (text.find(U'\r') == Text::npos && !store.DecodesHexCodes()) {
     Text window = text;
     if (store.IsHtmlMode()) {
       sorvane::RunHtmlPasses(window, store, table);

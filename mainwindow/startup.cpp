@@ -107,7 +107,8 @@ void ShowFile::ShowOptionLetters(const OptionLetters& letters) {
 
 // The named file is taken in as it is: decoded, but neither normalised nor shown. A file that
 // cannot be read for any reason (a read error too) counts as one that cannot be found. The name
-// keeps its bytes for the system call; the message shows each that is not UTF-8 as U+FFFD.
+// keeps its bytes for the system call; the message shows each that is not UTF-8 as U+FFFD, and
+// each control character as "?".
 void ShowFile::LoadNamedFile(const Text& fileName, bool page) {
   const int maxLength = store_.MaxTextLength;
   const TextFileRead file = ReadTextFile(PlainQString(fileName), maxLength, ByteDecoding{{}, page});
@@ -115,7 +116,7 @@ void ShowFile::LoadNamedFile(const Text& fileName, bool page) {
     platform_.ShowMessage(SizeLimitMessage(QStringLiteral("File too long: "), file.Size,
                                            QStringLiteral("characters"), maxLength));
   } else if (file.Result != TextFileRead::Outcome::Read) {
-    ShowMessage(U"Can't find " + ShownFileName(fileName) + U". Check file name and path.");
+    ShowMessage(U"Can't find " + FileNameInMessage(fileName) + U". Check file name and path.");
   } else {
     store_.WorkText = file.Content;
     store_.UnconvertedText = store_.WorkText;

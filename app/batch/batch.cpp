@@ -330,14 +330,16 @@ class Conversion {
     return true;
   }
 
+  // A stream that could not be kept for the later passes says so, as does a named file whose
+  // reading failed, with the system's reason.
   int FirstPassFailure() {
-    if (fromFile_) {
+    const std::string problem = input_.ReadProblem();
+    if (problem.empty() && fromFile_) {
       err_ << ProgramMessage(Speaker::Batch,
                              "cannot read " + shownName_ + ": " + std::strerror(readError_))
            << "\n";
       return StreamFailureStatus;
     }
-    const std::string problem = input_.ReadProblem();
     err_ << ProgramMessage(Speaker::Batch,
                            problem.empty() ? "cannot read standard input." : problem)
          << "\n";
@@ -414,7 +416,8 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
   if (options.EncodingGiven) {
     decoding.ForcedCharset = TypedCharsetLabel(options.Encoding);
     if (!Charset(decoding.ForcedCharset).Known()) {
-      err << ProgramMessage(Speaker::Batch, "unknown encoding " + options.Encoding) << "\n";
+      err << ProgramMessage(Speaker::Batch, "unknown encoding " + PrintableLabel(options.Encoding))
+          << "\n";
       return CannotOpenStatus;
     }
   }
@@ -453,13 +456,13 @@ int RunConvert(const std::vector<std::string>& convertArgs, std::istream& in, st
     StreamInput input(STDIN_FILENO);
     return RunConversion(input, StandardInputShownName, false, store, decoding, out, err);
   }
-  const std::string shownName = EncodeUtf8(ShownFileName(commandLine.FileName));
+  const std::string shownName = EncodeUtf8(FileNameInMessage(commandLine.FileName));
   FileInput file(fileName);
   if (!file.Opened()) return CannotOpen(shownName, file.OpenError(), err);
   if (file.Regular()) return RunConversion(file, shownName, true, store, decoding, out, err);
-  // A pipe or a device is read once, like standard input.
-  std::ifstream device(fileName, std::ios::binary);
-  StreamInput input(device);
+  // A pipe or a device is read once, like standard input, through the descriptor already open:
+  // opening a named pipe again would wait for a writer that may be gone.
+  StreamInput input(file.Descriptor(), shownName);
   return RunConversion(input, shownName, true, store, decoding, out, err);
 }
 

@@ -1,5 +1,6 @@
 // Reading the batch conversion's input once for each pass.
 #include "batch/batchinput.h"
+#include "text/holds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,13 +8,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "program/filenames.h"
+#include "text/text.h"
 
 namespace sorvane {
 namespace {
 
 // Standard input up to this size is kept in memory; beyond it goes to a temporary file.
-constexpr std::size_t MemoryLimit = std::size_t{1} << 20;
+constexpr std::size_t MemoryLimit = HoldLength(std::size_t{1} << 20);
 
 // Reads into `buffer` from `fd`, going on after an interrupted call.
 std::optional<std::size_t> ReadFrom(int fd, std::span<char> buffer) {
@@ -53,6 +58,10 @@ FileInput::FileInput(int fd) : owned_(false) {
   } else {
     fd_ = fd;
   }
+  if (fd_ >= 0 && S_ISREG(opened_.st_mode)) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at > 0) start_ = at;
+  }
 }
 
 FileInput::~FileInput() {
@@ -68,23 +77,70 @@ bool FileInput::Regular() const {
 }
 
 std::optional<std::size_t> FileInput::Read(std::span<char> buffer) {
-  return ReadFrom(fd_, buffer);
+  const std::optional<std::size_t> count = ReadFrom(fd_, buffer);
+  if (count) pass_.Add(buffer.first(*count));
+  return count;
 }
 
 bool FileInput::Restart() {
-  return Unchanged() && ::lseek(fd_, 0, SEEK_SET) == 0;
+  if (!Unchanged()) return false;
+  if (!first_) first_ = pass_.Value();
+  pass_ = Checksum();
+  return ::lseek(fd_, start_, SEEK_SET) == start_;
 }
 
 bool FileInput::Unchanged() const {
   struct stat now = {};
   return ::fstat(fd_, &now) == 0 && now.st_size == opened_.st_size &&
          now.st_mtim.tv_sec == opened_.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec;
+         now.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec && (!first_ || pass_.Value() == *first_);
 }
 
-StreamInput::StreamInput(std::istream& in) : in_(&in) {}
+// The bytes gathered into words of eight, each word mixed in by a multiplication and a shift:
+// fast next to any conversion, and a rewrite that changes any byte changes it.
+void FileInput::Checksum::Add(std::span<const char> bytes) {
+  constexpr unsigned WordBytes = 8;
+  const auto byteAt = [&bytes](std::size_t at) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at]));
+  };
+  const auto mix = [this](std::uint64_t word) {
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
+    hash_ = (hash_ ^ word) * Multiplier;
+    hash_ ^= hash_ >> 29;
+  };
+  std::size_t at = 0;
+  // (the word that the last piece ended inside first)
+  for (; at < bytes.size() && length_ % WordBytes != 0; ++at, ++length_) {
+    pending_ |= byteAt(at) << (8 * (length_ % WordBytes));
+    if (length_ % WordBytes == WordBytes - 1) {
+      mix(pending_);
+      pending_ = 0;
+    }
+  }
+  for (; bytes.size() - at >= WordBytes; at += WordBytes, length_ += WordBytes) {
+    std::uint64_t word = 0;
+    for (unsigned k = 0; k < WordBytes; ++k) word |= byteAt(at + k) << (8 * k);
+    mix(word);
+  }
+  for (; at < bytes.size(); ++at, ++length_) pending_ |= byteAt(at) << (8 * (length_ % WordBytes));
+}
 
-StreamInput::StreamInput(int fd) : fd_(fd) {}
+std::uint64_t FileInput::Checksum::Value() const {
+  constexpr std::uint64_t Multiplier = 0xC2B2AE3D27D4EB4FULL;
+  std::uint64_t value = (hash_ ^ pending_ ^ length_) * Multiplier;
+  return value ^ (value >> 31);
+}
+
+StreamInput::StreamInput(std::istream& in, std::string shownName)
+    : in_(&in), shownName_(std::move(shownName)) {}
+
+StreamInput::StreamInput(int fd, std::string shownName)
+    : fd_(fd), shownName_(std::move(shownName)) {}
+
+std::string StreamInput::SpoolProblem(const std::string& dir, int error) const {
+  return "cannot spool " + shownName_ + " in " +
+         EncodeUtf8(FileNameInMessage(FileNameFromBytes(dir))) + ": " + std::strerror(error);
+}
 
 StreamInput::~StreamInput() {
   if (spool_ >= 0) ::close(spool_);
@@ -97,7 +153,7 @@ bool StreamInput::StartSpool() {
   name.push_back('\0');
   spool_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (spool_ < 0) {
-    spoolProblem_ = "cannot spool standard input in " + dir + ": " + std::strerror(errno);
+    spoolProblem_ = SpoolProblem(dir, errno);
     return false;
   }
   // Gone from the directory at once: nothing is left behind, whatever ends the program.
@@ -119,8 +175,7 @@ bool StreamInput::Keep(const char* bytes, std::size_t count) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : ENOSPC;
-      spoolProblem_ =
-          "cannot spool standard input in " + TemporaryDirectory() + ": " + std::strerror(error);
+      spoolProblem_ = SpoolProblem(TemporaryDirectory(), error);
       return false;
     }
     bytes += written;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <span>
@@ -34,13 +35,16 @@ class BatchInput {
   virtual std::string ReadProblem() const { return {}; }
 };
 
-// A file that can be read again: the passes read the same bytes as long as its size and its
-// modification time stay those it had when it was opened.
+// A file that can be read again: each pass reads it from where the first began. Its passes read
+// the same bytes as long as its size and modification time stay those it had when it was opened
+// and each pass's bytes have the checksum of the first's (a rewrite of the same size within the
+// same second leaves size and time as they were on many file systems).
 class FileInput final : public BatchInput {
  public:
   // Opens `name`; see Opened().
   explicit FileInput(const std::string& name);
-  // Reads the open file `fd`, which stays open.
+  // Reads the open file `fd`, which stays open, from its offset on: the passes read what a
+  // reader of the rest of it would, and the last leaves the offset at its end.
   explicit FileInput(int fd);
   ~FileInput() override;
 
@@ -52,23 +56,43 @@ class FileInput final : public BatchInput {
   bool Regular() const;
 
   std::optional<std::size_t> Read(std::span<char> buffer) override;
+  // Whether the pass that ended read what the first read, and the file is unchanged.
   bool Restart() override;
+  // Whether the file is unchanged and the pass read so far matches the first.
   bool Unchanged() const override;
+  // The file, for reading it once as a stream (a pipe or a device); it stays this input's.
+  int Descriptor() const { return fd_; }
 
  private:
+  // A checksum of the bytes in the order they came, whatever pieces they came in.
+  class Checksum {
+   public:
+    void Add(std::span<const char> bytes);
+    std::uint64_t Value() const;
+
+   private:
+    std::uint64_t hash_ = 0;
+    std::uint64_t length_ = 0;
+    std::uint64_t pending_ = 0;  // the bytes of a word not yet whole
+  };
+
   int fd_ = -1;
   bool owned_ = true;
   int openError_ = 0;
+  off_t start_ = 0;  // where the first pass began
   struct stat opened_ = {};
+  Checksum pass_;                       // of the bytes of this pass so far
+  std::optional<std::uint64_t> first_;  // of the first pass, once it has ended
 };
 
 // A stream read once: its first pass keeps what it reads, in memory up to a limit and in a
 // temporary file (removed from its directory as soon as it is made) beyond.
 class StreamInput final : public BatchInput {
  public:
-  explicit StreamInput(std::istream& in);
+  // `shownName`: the input as messages name it.
+  explicit StreamInput(std::istream& in, std::string shownName = "standard input");
   // Reads the open file `fd` (a pipe, a terminal), which stays open.
-  explicit StreamInput(int fd);
+  explicit StreamInput(int fd, std::string shownName = "standard input");
   ~StreamInput() override;
 
   std::optional<std::size_t> Read(std::span<char> buffer) override;
@@ -82,8 +106,11 @@ class StreamInput final : public BatchInput {
   bool Keep(const char* bytes, std::size_t count);
   bool StartSpool();
 
+  std::string SpoolProblem(const std::string& dir, int error) const;
+
   std::istream* in_ = nullptr;
   int fd_ = -1;
+  std::string shownName_;
   bool firstPass_ = true;
   bool keeping_ = true;  // the first pass keeps what it reads for the later ones
   bool ended_ = false;

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "batch/messages.h"
 #include "window/display.h"
@@ -143,6 +144,9 @@ QString KeepClipboardAfterExit() {
 }
 
 int RunClipboardServer(int argc, char** argv) {
+  // The server may serve for a day: of what its starter had open it keeps only its text, its
+  // report and standard error, so that no pipe the starter's caller waits on stays open here.
+  ::close_range(3, ~0U, 0);
   if (const std::optional<int> status =
           PrepareDisplay(DisplayUse::ClipboardServer, argc, argv, std::cerr)) {
     return *status;

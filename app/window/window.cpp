@@ -102,9 +102,13 @@ int RunWindow(int argc, char** argv) {
     window.activateWindow();
     status = QApplication::exec();
   }
-  // However the program ends, the text it leaves on the clipboard stays there.
+  // However the program ends, the text it leaves on the clipboard stays there; when it cannot,
+  // the program says so and does not end as if all went well.
   const QString reason = KeepClipboardAfterExit();
-  if (!reason.isEmpty()) ReportClipboardNotKept(platform, reason);
+  if (!reason.isEmpty()) {
+    ReportClipboardNotKept(platform, reason);
+    return ClipboardLostStatus;
+  }
   return status;
 }
 

@@ -10,7 +10,57 @@
 
 namespace sorvane {
 
+namespace {
+
+constexpr char32_t FirstC1 = 0x80;
+constexpr char32_t LastC1 = 0x9F;
+
+}  // namespace
+
 Charset::Converted Charset::Convert(std::string_view bytes, Text& out) {
+  if (!HasLoneC1Bytes()) return ConvertAsTheSystemDoes(bytes, out);
+  // The bytes are converted up to each byte that may stand alone as a C1 character: where the
+  // conversion reaches it at a character's start, it is invalid; where a sequence begun before
+  // it waits for more, it is one of that sequence's bytes.
+  size_t at = 0;
+  size_t from = 0;
+  while (true) {
+    size_t lone = from;
+    while (lone < bytes.size() && !loneC1_[static_cast<unsigned char>(bytes[lone])]) ++lone;
+    const Converted converted = ConvertAsTheSystemDoes(bytes.substr(at, lone - at), out);
+    at += converted.Taken;
+    if (at == lone || !converted.Incomplete || lone == bytes.size()) {
+      return {at, at < lone && converted.Incomplete};
+    }
+    from = lone + 1;
+  }
+}
+
+bool Charset::HasLoneC1Bytes() {
+  if (loneC1State_ == LoneC1::NotLearned) LearnLoneC1Bytes();
+  return loneC1State_ == LoneC1::Some;
+}
+
+void Charset::LearnLoneC1Bytes() {
+  loneC1State_ = LoneC1::None;
+  // (a single-byte charset's C1 characters are its own, and a UTF-16 or UTF-32 unit is no byte)
+  if (unitLength_ != 1 || IsSingleByte()) return;
+  Text decoded;
+  for (char32_t byte = FirstC1; byte <= LastC1; ++byte) {
+    const char single = static_cast<char>(byte);
+    decoded.clear();
+    Reset();
+    if (ConvertAsTheSystemDoes(std::string_view(&single, 1), decoded).Taken != 1) continue;
+    Finish(decoded);
+    if (decoded.size() == 1 && decoded[0] >= FirstC1 && decoded[0] <= LastC1) {
+      loneC1_[byte] = true;
+      loneC1State_ = LoneC1::Some;
+    }
+  }
+  Reset();
+}
+
+Charset::Converted Charset::ConvertAsTheSystemDoes(std::string_view bytes, Text& out) {
   const auto conversion = static_cast<iconv_t>(conversion_);
   char* in = const_cast<char*>(bytes.data());  // iconv reads through a non-const pointer
   size_t inLeft = bytes.size();
@@ -129,7 +179,7 @@ void Charset::LearnSingleBytes() {
     const char single = static_cast<char>(byte);
     decoded.clear();
     Reset();
-    const Converted converted = Convert(std::string_view(&single, 1), decoded);
+    const Converted converted = ConvertAsTheSystemDoes(std::string_view(&single, 1), decoded);
     if (converted.Taken == 1) {
       Finish(decoded);
       // a byte that stands for no character or for several takes the general way

@@ -190,7 +190,9 @@ Charset::Charset(Charset&& other) noexcept
       known_(std::exchange(other.known_, false)),
       unitLength_(other.unitLength_),
       singleBytes_(other.singleBytes_),
-      byteChars_(other.byteChars_) {}
+      byteChars_(other.byteChars_),
+      loneC1State_(other.loneC1State_),
+      loneC1_(other.loneC1_) {}
 
 Charset& Charset::operator=(Charset&& other) noexcept {
   if (this != &other) {
@@ -202,6 +204,8 @@ Charset& Charset::operator=(Charset&& other) noexcept {
     unitLength_ = other.unitLength_;
     singleBytes_ = other.singleBytes_;
     byteChars_ = other.byteChars_;
+    loneC1State_ = other.loneC1State_;
+    loneC1_ = other.loneC1_;
   }
   return *this;
 }

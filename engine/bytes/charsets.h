@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/holds.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -100,7 +101,7 @@ class Charset {
   // not all be held: when the run is valid and decodes into no more than `most` characters, they
   // are given to `take` a piece at a time and their count is returned; otherwise none, and
   // nothing is given. The run is read twice.
-  static constexpr size_t LongRunPiece = size_t{64} * 1024;
+  static constexpr size_t LongRunPiece = HoldLength(size_t{64} * 1024);
   std::optional<size_t> DecodeValidInPieces(std::string_view bytes, size_t most,
                                             const std::function<void(std::u32string_view)>& take,
                                             size_t piece = LongRunPiece);
@@ -123,8 +124,16 @@ class Charset {
     bool Incomplete = false;  // stopped at a sequence that the bytes end inside
   };
   // Converts `bytes` from the current state, appending to `out`, up to the first sequence that
-  // is invalid or that the bytes end inside.
+  // is invalid or that the bytes end inside. A byte that the decoder of a multi-byte charset reads
+  // alone as a C1 control character (U+0080 to U+009F) counts as invalid: it stands for no
+  // character of the charset, and is read as its Windows-1252 character as any other such byte.
   Converted Convert(std::string_view bytes, Text& out);
+  // The same as the system's decoder reads them.
+  Converted ConvertAsTheSystemDoes(std::string_view bytes, Text& out);
+  // Whether some byte is read alone as a C1 control character (learned on first use); `loneC1_`
+  // then tells which.
+  bool HasLoneC1Bytes();
+  void LearnLoneC1Bytes();
   // Reads `bytes` from the start state `piece` bytes at a time, giving `take` the characters of
   // each; false, at the first byte that is part of no character, when they are not all valid.
   template <class Take>
@@ -153,6 +162,9 @@ class Charset {
   size_t unitLength_ = 1;  // the bytes of one code unit: 2 in UTF-16, 4 in UTF-32, else 1
   SingleBytes singleBytes_ = SingleBytes::NotLearned;
   std::array<char32_t, 256> byteChars_{};  // with `Learned`: each byte's character, or InvalidByte
+  enum class LoneC1 { NotLearned, None, Some };
+  LoneC1 loneC1State_ = LoneC1::NotLearned;
+  std::array<bool, 256> loneC1_{};  // with `Some`: each byte read alone as a C1 character
 };
 
 }  // namespace sorvane

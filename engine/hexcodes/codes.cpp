@@ -85,13 +85,13 @@ inline SoftBreak HexCodeDecoder::SoftBreakAt(size_t pos, size_t breakLength) con
   return quoted ? SoftBreak::KeepBreak : SoftBreak::Whole;
 }
 
-size_t HexCodeDecoder::SkipSoftBreaks(size_t pos) {
+size_t HexCodeDecoder::SkipSoftBreaks(size_t pos, bool withinPart) {
   if (variant_ != HexCodeVariant::Txt) return pos;
   while (pos < text_.size() && text_[pos] == EqualsSign) {
     const size_t breakLength = LineBreakLengthAt(text_, pos + 1);
     if (breakLength == 0 || SoftBreakAt(pos, breakLength) != SoftBreak::Whole) break;
     const size_t nextLine = pos + 1 + breakLength;
-    if (PartStartsBy(nextLine)) break;
+    if (withinPart && PartStartsBy(nextLine)) break;
     pos = nextLine;
   }
   return pos;
@@ -104,7 +104,7 @@ inline size_t HexCodeDecoder::DecodeUtf8Sequence(size_t pos, int lead) {
     size_t next = pos + 1 + CodeWidth;
     size_t index = 1;
     for (; index < length; ++index) {
-      next = SkipSoftBreaks(next);
+      next = SkipSoftBreaks(next, false);
       const int byte = CharacterCodeAt(text_, next);
       if (byte < 0 || !IsUtf8Continuation(lead, index, byte)) break;
       ch = ch << 6 | static_cast<char32_t>(byte & 0x3F);

@@ -7,6 +7,7 @@
 #include "hexcodes/decoder.h"
 #include "hexcodes/hexcodes.h"
 #include "text/ascii.h"
+#include "text/holds.h"
 
 namespace sorvane {
 namespace {
@@ -19,7 +20,7 @@ using hexcodes::npos;
 using hexcodes::QuestionMark;
 
 // A line longer than this may be cut inside before its LF has come.
-constexpr size_t LongLineLength = size_t{64} * 1024;
+constexpr size_t LongLineLength = HoldLength(size_t{64} * 1024);
 
 // Whether nothing that the text before a cut just before `at` holds is read across the cut: no
 // "=" among the three characters before it (no code is cut off, goes on behind it or takes in

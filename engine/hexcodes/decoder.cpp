@@ -4,7 +4,9 @@
 #include "hexcodes/decoder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace sorvane::hexcodes {
 
@@ -82,11 +84,27 @@ size_t HexCodeDecoder::StopAt(size_t pos) {
   return pos;
 }
 
-Charset& HexCodeDecoder::CharsetFor(const std::string& label) {
+Charset* HexCodeDecoder::CharsetFor(const std::string& label) {
+  // Each open charset holds an iconv conversion and its tables, about a kilobyte or two: a text
+  // of many distinct labels keeps only those it used last.
+  constexpr size_t MostOpen = 32;
   const std::string encoding = EncodingOfLabel(label);
-  auto found = charsets_.find(encoding);
-  if (found == charsets_.end()) found = charsets_.emplace(encoding, Charset(label)).first;
-  return found->second;
+  if (const auto found = openCharsets_.find(encoding); found != openCharsets_.end()) {
+    charsets_.splice(charsets_.begin(), charsets_, found->second);
+    return &charsets_.front();
+  }
+  Charset opened(label);
+  if (!opened.Known()) return nullptr;
+  if (charsets_.size() >= MostOpen) {
+    // the one used longest ago, unless the current part reads its codes in it
+    auto closed = std::prev(charsets_.end());
+    if (&*closed == parts_.Current) --closed;
+    openCharsets_.erase(closed->Encoding());
+    charsets_.erase(closed);
+  }
+  charsets_.push_front(std::move(opened));
+  openCharsets_.emplace(encoding, charsets_.begin());
+  return &charsets_.front();
 }
 
 }  // namespace sorvane::hexcodes

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,8 +128,9 @@ class HexCodeDecoder {
   inline size_t ScanUpTo(size_t end);
   // Stops the scan before the "=" at `pos`, whose reading may depend on what follows the stretch.
   size_t StopAt(size_t pos);
-  // The charset a label names, opened once for the whole pass.
-  Charset& CharsetFor(const std::string& label);
+  // The charset a label names, if it is known: kept open while it is among the few dozen used
+  // last, and never closed while it is the current part's. A label not known keeps nothing.
+  Charset* CharsetFor(const std::string& label);
 
   // ---- codes.cpp: "=FF" codes, the UTF-8 sequences they form, soft line breaks
 
@@ -138,9 +141,11 @@ class HexCodeDecoder {
   // "=" that ends "?=" on a line that opens an encoded word is kept with its break, so that a word
   // too malformed to decode never swallows the next header line.
   [[gnu::always_inline]] inline SoftBreak SoftBreakAt(size_t pos, size_t breakLength) const;
-  // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant), up to a
-  // line where another part's charset starts.
-  size_t SkipSoftBreaks(size_t pos);
+  // Behind the soft line breaks from `pos` on that go whole (none in the HTML variant). With
+  // `withinPart`, up to a line where another part's charset starts: a run read in a part's
+  // charset ends with its part, while a UTF-8 sequence goes on across a soft line break that ends
+  // a Content-Type line as across any other.
+  size_t SkipSoftBreaks(size_t pos, bool withinPart);
   // The code `lead` at `pos` and the codes after it, when they form a UTF-8 sequence, become its
   // character; otherwise the code stands for its ANSI character alone.
   [[gnu::always_inline]] inline size_t DecodeUtf8Sequence(size_t pos, int lead);
@@ -213,7 +218,9 @@ class HexCodeDecoder {
     size_t Next = 0;                 // the first of them not yet taken up
     Charset* Current = nullptr;      // none: codes read as UTF-8 sequences and ANSI characters
   } parts_;
-  std::map<std::string, Charset> charsets_;  // by encoding
+  // The charsets open, the one used last first, and where each stands by its encoding.
+  std::list<Charset> charsets_;
+  std::map<std::string, std::list<Charset>::iterator, std::less<>> openCharsets_;
 
   // The bytes of a run in a part's charset, and where each ends in the run.
   struct RunBytes {

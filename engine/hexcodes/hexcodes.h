@@ -7,6 +7,7 @@
 
 #include "pipeline/pieces.h"
 #include "text/heldchars.h"
+#include "text/holds.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -30,7 +31,7 @@ class HexCodePass final : public TextSink {
   // Of a line this long with no place near its end that keeps every code whole by the look of it
   // ("=" or "?" every few characters), or with "=?" before it, the decoder finds a place to cut
   // as it goes; held text this long is held a byte a character where it can be.
-  static constexpr size_t DefaultScannedCutLength = size_t{1} << 20;
+  static constexpr size_t DefaultScannedCutLength = HoldLength(size_t{1} << 20);
 
   // `prestring` (TXT only) marks the quoted lines that keep a soft line break before them.
   HexCodePass(HexCodeVariant variant, const Text& prestring, TextSink& next,

@@ -93,7 +93,7 @@ size_t HexCodeDecoder::DecodeCharsetRun(size_t pos) {
     if (ch == EqualsSign) {
       const int code = CharacterCodeAt(text_, next);
       if (code < 0) {
-        const size_t behind = SkipSoftBreaks(next);
+        const size_t behind = SkipSoftBreaks(next, true);
         if (behind == next) {
           reachedEnd = false;
           break;
@@ -177,8 +177,7 @@ void HexCodeDecoder::FollowPartCharsets(size_t pos) {
     const std::string& label = parts_.Found[parts_.Next++].Label;
     parts_.Current = nullptr;
     if (ReadsCodesAsUtf8(label)) continue;
-    Charset& charset = CharsetFor(label);
-    if (charset.Known()) parts_.Current = &charset;
+    parts_.Current = CharsetFor(label);
   }
 }
 

@@ -133,13 +133,15 @@ size_t HexCodeDecoder::DecodeEncodedWords(EncodedWord&& first) {
   EncodedWord groupFirst = std::move(first);
   while (true) {
     // a group: the words from `groupFirst` on whose charsets have one encoding
-    Charset& charset = CharsetFor(groupFirst.Label);
+    // (a word that decodes names a charset that is known, kept open while the group is read:
+    // every charset looked up meanwhile is that one, or, last, the one of the next group)
+    Charset& charset = *CharsetFor(groupFirst.Label);
     std::string joined;  // (their bytes, once a second word has come)
     size_t end = groupFirst.End;
     std::optional<EncodedWord> next;
     bool ranOut = false;
     while ((next = NextWord(end, ranOut)) &&
-           CharsetFor(next->Label).Encoding() == charset.Encoding()) {
+           CharsetFor(next->Label)->Encoding() == charset.Encoding()) {
       if (end == groupFirst.End) joined = *groupFirst.Bytes;
       joined += *next->Bytes;
       end = next->End;
@@ -160,7 +162,7 @@ inline std::optional<EncodedWord> HexCodeDecoder::NextWord(size_t end, bool& ran
 }
 
 inline bool HexCodeDecoder::Decodes(const EncodedWord& word) {
-  return word.Bytes.has_value() && CharsetFor(word.Label).Known();
+  return word.Bytes.has_value() && CharsetFor(word.Label) != nullptr;
 }
 
 inline void HexCodeDecoder::AppendWordGroup(Charset& charset, const EncodedWord& first, size_t end,

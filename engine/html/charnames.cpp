@@ -106,6 +106,18 @@ Text ValueOf(View field) {
   return IsScalarValue(code) ? Text(1, CharacterWithCode(code)) : Text(field);
 }
 
+// The value a record holds: none for a value field too long to name a character, or for a value
+// with a control character other than TAB, which a page's text must not be able to send on.
+std::optional<Text> HeldValueOf(View field) {
+  if (field.size() > MaxValueFieldLength) return std::nullopt;
+  Text value = ValueOf(field);
+  const auto control = [](char32_t ch) {
+    return (ch < 0x20 && ch != Tab) || ch == 0x7F || (ch >= 0x80 && ch < 0xA0);
+  };
+  if (std::any_of(value.begin(), value.end(), control)) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
@@ -123,7 +135,7 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes) {
     // A last record with a name and no value stands for an empty value.
     if (!reader.Next(value)) value = {};
     table.Names.emplace_back(name);
-    table.Values.push_back(ValueOf(value));
+    table.Values.push_back(HeldValueOf(value));
   }
   table.Index.resize(table.Names.size());
   std::iota(table.Index.begin(), table.Index.end(), size_t{0});
@@ -154,7 +166,8 @@ const Text* FindCharacterName(const CharacterNameTable& table, std::u32string_vi
                          return std::u32string_view(names[index]) < wanted;
                        });
   if (entry == table.Index.end() || table.Names[*entry] != name) return nullptr;
-  return &table.Values[*entry];
+  const std::optional<Text>& value = table.Values[*entry];
+  return value ? &*value : nullptr;
 }
 
 }  // namespace sorvane

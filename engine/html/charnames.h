@@ -2,6 +2,7 @@
 // stand for, read from the file "alphatag.dat".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +14,13 @@ namespace sorvane {
 
 inline constexpr const char* CharacterNameFileName = "alphatag.dat";
 
-// Entry k of the table is Names[k] with Values[k], in the order of the file's records.
+// Entry k of the table is Names[k] with Values[k], in the order of the file's records. A record
+// whose value field is longer than MaxValueFieldLength, or whose value holds a control character
+// other than TAB, holds no value: its name counts as not found.
+inline constexpr size_t MaxValueFieldLength = 32;
 struct CharacterNameTable {
   std::vector<Text> Names;
-  std::vector<Text> Values;
+  std::vector<std::optional<Text>> Values;
   // The entry numbers in the order of their names; entries of the same name in file order.
   std::vector<size_t> Index;
 };
@@ -29,7 +33,8 @@ void ReadCharacterNames(CharacterNameTable& table, std::string_view fileBytes);
 // that has it. A missing file gives an empty table. Returns whether a file was read.
 bool LoadCharacterNames(CharacterNameTable& table, const std::vector<std::string>& dataDirectories);
 
-// The value of the first entry whose name equals `name` exactly (case-sensitive), if any.
+// The value of the first entry whose name equals `name` exactly (case-sensitive), if there is
+// one and it holds a value.
 std::optional<Text> LookupCharacterName(const CharacterNameTable& table, const Text& name);
 
 // The same value where it stands in the table, or null.

@@ -4,6 +4,7 @@
 // the page. The page comes in pieces and each line is scanned as it comes; what waits for something
 // later (a line's result for its end, a tag for its ">") is held in as few bytes as it can be.
 #include "html/html.h"
+#include "text/holds.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t HandOnSize = size_t{16} * 1024;
 
 // A tag this long is held in about a byte a character when it can be.
-constexpr size_t NarrowTagLength = size_t{64} * 1024;
+constexpr size_t NarrowTagLength = HoldLength(size_t{64} * 1024);
 // A part of a tag is handed on in pieces of this many characters.
 constexpr size_t PartPieceLength = 4096;
 
@@ -201,7 +202,7 @@ void HtmlPass::RenderHeldTag() {
 }
 
 // Renders a tag. A tag that indents has the blanks after it on its line replaced by tabs to the
-// list level.
+// list level (ListIndent).
 void HtmlPass::RenderTagText(const CharsView& tag) {
   RenderTag(tag, state_, tagsShown_, rendered_);
   const View replacement = rendered_.Replacement;
@@ -216,8 +217,7 @@ void HtmlPass::RenderTagText(const CharsView& tag) {
   Empty(rendered_.Replacement);
   if (rendered_.Indent) {
     skipBlanks_ = true;
-    TakeRepeated(Tab, static_cast<size_t>(state_.ListLevel),
-                 [this](View tabs) { TakeScanned(tabs); });
+    TakeRepeated(Tab, ListIndent(state_), [this](View tabs) { TakeScanned(tabs); });
   }
   if (rendered_.EndsLine) separatorBlank_ = false;
 }

@@ -277,7 +277,7 @@ Outcome ListItem(Rendering& g) {
   TagRenderState& state = g.state;
   Text& r = g.r();
   r = LineBreak;
-  r.append(static_cast<size_t>(state.ListLevel), Tab);
+  r.append(ListIndent(state), Tab);
   if (state.ListMarker == U"#") {
     r += DecimalText(state.ItemNumber);
     r += U". ";

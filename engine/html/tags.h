@@ -9,6 +9,10 @@
 
 namespace sorvane {
 
+// A list item, or a tag that indents, writes a tab for each list level, but never more than
+// this many: the level itself counts on, so numbering and deeper levels are unchanged.
+constexpr int MaxListIndent = 64;
+
 // The state kept across the tags of one conversion.
 struct TagRenderState {
   bool InScript = false;
@@ -21,7 +25,7 @@ struct TagRenderState {
 
 struct RenderedTag {
   Text Replacement;
-  bool Indent = false;    // replace the blanks after the tag by ListLevel tabs
+  bool Indent = false;    // replace the blanks after the tag by ListIndent tabs
   bool EndsLine = false;  // the line gets no separator blank
   // A part of the tag text that belongs in the replacement at PartAt (npos: none), left out of
   // it so that the text of a long tag is never copied: PartLength characters from PartBegin of
@@ -31,6 +35,11 @@ struct RenderedTag {
   size_t PartLength = 0;
   bool PartInUpperCase = false;
 };
+
+// The tabs that indent an item at the list level of `state`.
+inline size_t ListIndent(const TagRenderState& state) {
+  return static_cast<size_t>(state.ListLevel < MaxListIndent ? state.ListLevel : MaxListIndent);
+}
 
 // `tag` is the text between "<" and ">", in any case: the rules read its words in lower case,
 // and the part of it that the replacement shows is shown in lower case too (or in capitals).

@@ -40,15 +40,15 @@ std::size_t InputSurvey::LongestLine() const {
   return sawLf_ ? lfBreaks_.Longest() : crBreaks_.Longest();
 }
 
-std::optional<LineBreakForm> InputSurvey::BreakConversion() const {
-  if (!sawCr_) return std::nullopt;
+std::optional<LineBreakForm> InputSurvey::BreakConversion(bool beforeHexCodes) const {
+  if (!sawCr_ && !beforeHexCodes) return std::nullopt;
   return breaks_.Form();
 }
 
 ChainPlan FilePlan(const Store& store, const InputSurvey& survey) {
   ChainPlan plan;
   plan.mode = store.IsHtmlMode() ? ConversionMode::Html : ConversionMode::Txt;
-  plan.lineBreaks = survey.BreakConversion();
+  plan.lineBreaks = survey.BreakConversion(store.DecodesHexCodes());
   return plan;
 }
 

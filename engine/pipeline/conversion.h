@@ -26,9 +26,11 @@ class InputSurvey final : public TextSink {
   // LineBreakSurvey::PutBytes): no decoding is needed to learn about line breaks.
   void PutBytes(std::string_view bytes);
 
-  // How the line breaks are converted; none when they are left as they are: a text without any
-  // CR has LF breaks or none, and is left as it is, whatever its hex codes make of a bare LF.
-  std::optional<LineBreakForm> BreakConversion() const;
+  // How the line breaks are converted; none when they are left as they are. A text without any
+  // CR has LF breaks or none: every later pass reads a bare LF as a line break, so it is left as
+  // it is, unless `beforeHexCodes`: a code such as "=D" right before a bare LF reads the break
+  // as one of its digits, and so decodes as it does in the window only once the LF is a CR LF.
+  std::optional<LineBreakForm> BreakConversion(bool beforeHexCodes) const;
   std::size_t LongestLine() const;
 
  private:

@@ -79,6 +79,14 @@ bool NamesHtmlPage(const Text& name) {
   return false;
 }
 
+Text FileNameInMessage(const Text& name) {
+  Text shown = ShownFileName(name);
+  for (char32_t& ch : shown) {
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) ch = U'?';
+  }
+  return shown;
+}
+
 bool PathExists(const std::string& nativeName) {
   struct stat status {};
   return ::stat(nativeName.c_str(), &status) == 0;

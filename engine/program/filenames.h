@@ -32,6 +32,11 @@ Text ShownFileName(const Text& name);
 // Whether the name ends in ".htm" or ".html", in any case: a page, opened in HTML mode.
 bool NamesHtmlPage(const Text& name);
 
+// The name as a message or standard error shows it: as above, and each control character (C0,
+// DEL and C1, ESC among them) as "?", so that a name cannot break a line or send the terminal
+// commands.
+Text FileNameInMessage(const Text& name);
+
 // Whether `nativeName` (bytes) names an existing file or directory.
 bool PathExists(const std::string& nativeName);
 

@@ -9,6 +9,7 @@
 #include "pipeline/pieces.h"
 #include "program/store.h"
 #include "reflow/words.h"
+#include "text/holds.h"
 #include "text/text.h"
 
 namespace sorvane {
@@ -55,13 +56,13 @@ class LongestLineMeasure final : public TextSink {
 struct ReflowLimits {
   // A line at least this long whose break has not come yet is written as it comes, once what
   // its step reads is there, so that a huge line needs no buffer of its size.
-  std::size_t longLine = std::size_t{1} << 16;
+  std::size_t longLine = HoldLength(std::size_t{1} << 16);
   // A run of one white character this long is held as a count, in the text still to be read and
   // (blanks) at the end of the result.
-  std::size_t longRun = 4096;
+  std::size_t longRun = HoldLength(4096);
   // The text still to be read, once this long while a step waits for more and all below 256, is
   // held a byte a character.
-  std::size_t manyChars = std::size_t{1} << 20;
+  std::size_t manyChars = HoldLength(std::size_t{1} << 20);
 };
 
 namespace reflow {

@@ -29,12 +29,20 @@ class HeldText {
  private:
   // Decodes the characters of rest_ from byte `at` on into `out` (up to its size), returning
   // where the next character begins and setting `written`.
+  // `room` is at least MaxRun.
   size_t DecodeRest(size_t at, char32_t* out, size_t room, size_t& written) const;
+  void AppendValue(unsigned long long value);
   template <typename Take>
   void ForEachRestPiece(const Take& take) const;
 
-  Text head_;         // the first characters, as they are
-  std::string rest_;  // the others: below 128 one byte; else seven bits a byte, high bit "more"
+  static constexpr unsigned long long RunBase = 1ULL << 32;
+  static constexpr size_t MaxRun = 1024;  // the longest run of tabs one value stands for
+
+  Text head_;  // the first characters, as they are
+  // The others: below 128 one byte; else seven bits a byte, high bit "more". A run of tabs is
+  // one value past every 32-bit code, RunBase plus its length, so that the indentation of a list
+  // takes a few bytes however deep it is.
+  std::string rest_;
 };
 
 template <typename Take>
@@ -46,6 +54,7 @@ void HeldText::ForEachPiece(const Take& take) const {
 template <typename Take>
 void HeldText::ForEachRestPiece(const Take& take) const {
   constexpr size_t PieceLength = 4096;
+  static_assert(PieceLength >= MaxRun);
   char32_t piece[PieceLength];
   for (size_t at = 0; at < rest_.size();) {
     size_t written = 0;

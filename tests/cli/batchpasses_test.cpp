@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -215,21 +217,56 @@ void SetModifiedWithinASecond(const std::filesystem::path& path, long nanosecond
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// The same size, and a modification time that differs in its nanoseconds (caught before the
+// conversion begins) or, as on a file system that keeps whole seconds, not at all: then only the
+// bytes tell, once the conversion has read them all.
 TEST(BatchPasses, AFileRewrittenWithTheSameSizeInTheSameSecondCannotBeReadAgain) {
+  for (const long rewritten : {200L, 100L}) {
+    SCOPED_TRACE(rewritten);
+    const testing::ScratchDirectory dir("sorvane-passes");
+    const auto path = dir / "mail.txt";
+    testing::WriteFileBytes(path, "first text\n");
+    SetModifiedWithinASecond(path, 100);
+    FileInput file(path.string());
+    ASSERT_TRUE(file.Opened() && file.Regular());
+    RewrittenBetweenPasses input(file, [&path, rewritten] {
+      testing::WriteFileBytes(path, "other text\n");
+      SetModifiedWithinASecond(path, rewritten);
+    });
+    const Outcome outcome = Convert(input);
+    EXPECT_EQ(outcome.Out, rewritten == 100 ? "other text\n" : "");
+    EXPECT_THAT(outcome.Err, ::testing::EndsWith("cannot read mail.txt\n"));
+    EXPECT_EQ(outcome.Status, 1);
+  }
+}
+
+// A file read from an offset: each pass reads from there, in pieces of any size, and a rewrite
+// of the same bytes in the same place is no change.
+TEST(BatchPasses, AFileIsReadAgainFromTheOffsetItWasGivenAt) {
   const testing::ScratchDirectory dir("sorvane-passes");
   const auto path = dir / "mail.txt";
-  testing::WriteFileBytes(path, "first text\n");
-  SetModifiedWithinASecond(path, 100);
-  FileInput file(path.string());
-  ASSERT_TRUE(file.Opened() && file.Regular());
-  RewrittenBetweenPasses input(file, [&path] {
-    testing::WriteFileBytes(path, "other text\n");
-    SetModifiedWithinASecond(path, 200);
-  });
-  const Outcome outcome = Convert(input);
-  EXPECT_EQ(outcome.Out, "");
-  EXPECT_THAT(outcome.Err, ::testing::EndsWith("cannot read mail.txt\n"));
-  EXPECT_EQ(outcome.Status, 1);
+  testing::WriteFileBytes(path, "skipped\nfirst line\nsecond line\n");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 8, SEEK_SET), 8);
+  FileInput file(fd);
+  const auto readAll = [&file](std::size_t piece) {
+    std::string bytes;
+    char buffer[64];
+    while (const auto count = file.Read(std::span<char>(buffer, piece))) {
+      if (*count == 0) break;
+      bytes.append(buffer, *count);
+    }
+    return bytes;
+  };
+  EXPECT_EQ(readAll(64), "first line\nsecond line\n");
+  for (const std::size_t piece : {1U, 7U, 9U}) {
+    ASSERT_TRUE(file.Restart()) << piece;
+    EXPECT_EQ(readAll(piece), "first line\nsecond line\n") << piece;
+    EXPECT_TRUE(file.Unchanged()) << piece;
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 31);
+  ::close(fd);
 }
 
 // Runs the batch on standard input `input` with TMPDIR set to `tmpdir`.

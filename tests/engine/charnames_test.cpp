@@ -50,11 +50,27 @@ TEST(CharacterNames, RecordsOfTheSmallTable) {
 }
 
 TEST(CharacterNames, CodesUpTo255AreAnsiCharacters) {
-  const auto table = Read("euro,#128\r\nnul,#0\r\nnbsp,#160\r\nlead,#0233\r\n");
+  const auto table = Read("euro,#128\r\nnbsp,#160\r\nlead,#0233\r\n");
   EXPECT_EQ(Lookup(table, U"euro"), U"€");
-  EXPECT_EQ(Lookup(table, U"nul"), Text(1, U'\0'));
   EXPECT_EQ(Lookup(table, U"nbsp"), U"\u00A0");
   EXPECT_EQ(Lookup(table, U"lead"), U"é");
+}
+
+// A table planted where the program reads it: a value field longer than a character's needs, or
+// a value with a control character (a code or the character itself), names no character, and a
+// later record of the same name does not answer for it; a tab is a character like any other.
+TEST(CharacterNames, RecordsThatHoldNoCharacterAreNotFound) {
+  const std::string longest(MaxValueFieldLength, 'x');
+  const auto table =
+      Read("long," + std::string(10000, 'x') + "\r\nlong,y\r\n" + "edge," + longest + "\r\nover,#" +
+           longest + "\r\n" + "nul,#0\r\nesc,#27\r\nesc,e\r\ndel,#127\r\nc1,#129\r\n" +
+           "written,\x1B[2J\r\nc1written,a\xC2\x9B\r\ntab,#9\r\n");
+  for (const Text name :
+       {U"long", U"over", U"nul", U"esc", U"del", U"c1", U"written", U"c1written"}) {
+    EXPECT_EQ(Lookup(table, name), std::nullopt) << EncodeUtf8(name);
+  }
+  EXPECT_EQ(Lookup(table, U"edge"), DecodeBytes(longest));
+  EXPECT_EQ(Lookup(table, U"tab"), U"\t");
 }
 
 TEST(CharacterNames, FileBytesAreDecodedLikeAnyTextFile) {
@@ -77,6 +93,7 @@ TEST(CharacterNames, TableGrowsBeyond256Records) {
     bytes += "n" + std::to_string(i) + ",#" + std::to_string(i) + "\r\n";
   const auto table = Read(bytes);
   EXPECT_EQ(Lookup(table, U"n300"), U"Ĭ");
+  EXPECT_EQ(Lookup(table, U"n31"), std::nullopt);  // a control character
   EXPECT_EQ(Lookup(table, U"n65"), U"A");
 }
 
@@ -93,7 +110,8 @@ TEST(CharacterNames, ShippedTable) {
   const auto table = ReadTableFile(testing::ShippedTablePath());
   ASSERT_FALSE(table.Names.empty());
   for (size_t i = 0; i < table.Names.size(); ++i) {
-    EXPECT_EQ(table.Values[i].size(), 1u) << EncodeUtf8(table.Names[i]);
+    ASSERT_TRUE(table.Values[i].has_value()) << EncodeUtf8(table.Names[i]);
+    EXPECT_EQ(table.Values[i]->size(), 1u) << EncodeUtf8(table.Names[i]);
   }
   EXPECT_EQ(Lookup(table, U"amp"), U"&");
   EXPECT_EQ(Lookup(table, U"quot"), U"\"");

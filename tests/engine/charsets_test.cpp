@@ -156,6 +156,9 @@ TEST(Charsets, DecodeKeepsEveryInvalidByteAsWindows1252) {
       {"EUC-KR", "\xC7\xD1\xB1\xB9\x81\x41", U"한국갂"},  // 갂 only in Windows-949
       {"GB2312", "\xB0\xA1\x81\x30\x81\x30", U"啊\u0080"},
       {"Big5", "\xA4\x40\x88\x62", U"一\u00CA\u0304"},
+      // a byte the decoder reads alone as a C1 control character is no character there
+      {"Big5", "a\x80\xA4\x40\x80", U"a€一€"},
+      {"EUC-JP", "\x85\xA4\xA2\x8E\xB1\x9F\x8F\xB0\xA1", U"…あｱŸ丂"},
       {"UTF-8", "a\xC3(\xED\xA0\x80\xE2\x82", U"aÃ(í\u00A0€â‚"},
       {"windows-1252", "\x80\x81\x8D\x8F\x90\x9D\x9F", U"€\u0081\u008D\u008F\u0090\u009DŸ"},
       {"UTF-16LE",
@@ -201,7 +204,9 @@ TEST(Charsets, DecodeValidRefusesInvalidBytes) {
   EXPECT_EQ(Charset("shift_jis").DecodeValid("\x96"), std::nullopt);
   EXPECT_EQ(Charset("windows-1252").DecodeValid("\x81\x93"), U"\u0081“");
   EXPECT_EQ(Charset("koi8-r").DecodeValid("\xF0"), U"П");
-  EXPECT_EQ(Charset("iso-8859-3").DecodeValid("\xA5"), std::nullopt);  // unassigned there
+  EXPECT_EQ(Charset("iso-8859-3").DecodeValid("\xA5"), std::nullopt);    // unassigned there
+  EXPECT_EQ(Charset("big5").DecodeValid("\xA4\x40\x80"), std::nullopt);  // read alone as C1
+  EXPECT_EQ(Charset("iso-8859-2").DecodeValid("\x80"), U"\u0080");       // its own C1
   EXPECT_EQ(Charset("x-no-such-charset").DecodeValid("abc"), std::nullopt);
 }
 
@@ -275,6 +280,7 @@ TEST(Charsets, DecodeFirstReadsOneCharacter) {
       {"utf-8", "\xC3\xA9\xC3", U"é", 2, true},
       {"utf-8", "\xC3\x28", U"Ã", 1, false},
       {"big5", "\x88\x62", U"\u00CA\u0304", 2, true},  // one byte pair, two characters
+      {"big5", "\x80\x62", U"€", 1, false},
       {"koi8-r", "\xF0\xD2", U"П", 1, true},
       {"windows-1258", "a\xCC", U"a", 1, true},
       {"utf-16le",

@@ -33,6 +33,15 @@ TEST(FileNames, BytesComeBackAndShowAsTheyShould) {
   }
 }
 
+// A message shows a control character as "?" (a name keeps it, and the lists show it as it is).
+TEST(FileNames, MessagesShowControlCharactersAsQuestionMarks) {
+  const Text name = FileNameFromBytes(
+      "a\x1B[1m\t\x7F\xC2\x9B\xE9\xC2\xA0"
+      "b");
+  EXPECT_EQ(FileNameInMessage(name), U"a?[1m???\uFFFD\u00A0b");
+  EXPECT_EQ(ShownFileName(name), U"a\x1B[1m\t\x7F\u009B\uFFFD\u00A0b");
+}
+
 TEST(FileNames, EveryByteValueRoundTrips) {
   std::string bytes;
   for (int value = 1; value < 256; ++value) bytes.push_back(static_cast<char>(value));

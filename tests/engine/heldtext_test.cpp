@@ -32,5 +32,23 @@ TEST(HeldText, GivesBackEveryCharacterInOrder) {
   }
 }
 
+// Runs of tabs, short and long, at the start, the end and across the pieces they came in,
+// beside characters past U+FFFF, come back as they went in.
+TEST(HeldText, GivesBackRunsOfTabs) {
+  Text text = Text(70000, U'x');
+  for (const size_t run : {1U, 5U, 6U, 7U, 64U, 1023U, 1024U, 1025U, 5000U}) {
+    text += Text(run, Tab) + U"\U0010FFFF" + char32_t{0xFFFFFFFF};
+  }
+  text += Text(3000, Tab);
+  for (const size_t piece : {size_t{1}, size_t{100}, size_t{4096}, text.size()}) {
+    HeldText held;
+    for (size_t at = 0; at < text.size(); at += piece) {
+      held.Append(std::u32string_view(text).substr(at, piece));
+    }
+    Text room;
+    EXPECT_TRUE(held.Whole(room) == text) << piece;
+  }
+}
+
 }  // namespace
 }  // namespace sorvane

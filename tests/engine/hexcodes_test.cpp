@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "casefile.h"
 #include "testpieces.h"
@@ -124,6 +125,40 @@ TEST(HexCodePass, WhatARuleReadsAcrossALineIsNeverCutOff) {
 
 // Fed a line at a time, the pass hands on all but the last line or two, however the lines begin,
 // also when every line is joined to the next by a soft line break.
+// More charsets than are kept open, each used twice: one closed to make room is opened again
+// when its label comes back, the current part's charset stays open all along, and a label that
+// names no charset leaves its word as it was written each time.
+TEST(HexCodePass, ManyDistinctCharsetsDecodeAsFew) {
+  const std::vector<std::string> labels = {
+      "iso-8859-2",   "iso-8859-3",   "iso-8859-4",   "iso-8859-5",   "iso-8859-6",
+      "iso-8859-7",   "iso-8859-8",   "iso-8859-10",  "iso-8859-13",  "iso-8859-14",
+      "iso-8859-15",  "iso-8859-16",  "windows-1250", "windows-1251", "windows-1253",
+      "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258",
+      "windows-874",  "koi8-u",       "ibm866",       "macintosh",    "x-mac-cyrillic",
+      "big5",         "euc-jp",       "shift_jis",    "euc-kr",       "gbk",
+      "gb18030",      "CP437",        "CP850",        "CP852",        "CP855",
+      "CP857",        "CP860",        "CP861",        "CP862",        "CP863"};
+  Text text = U"Content-Type: text/plain; charset=koi8-r\r\n";
+  Text expected = text;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t k = 0; k < labels.size(); ++k) {
+      const Text label = DecodeBytes(labels[k]);
+      Text bogus = U"=?x-bogus-";
+      bogus += DecimalText(static_cast<long long>(k));
+      bogus += U"?q?y?=\r\n";
+      text += U"=?";
+      text += label;
+      text += U"?q?=41?= =F0 ";
+      text += bogus;
+      expected += U"A П ";
+      expected += bogus;
+    }
+  }
+  Text decoded = text;
+  DecodeHexCodesTxt(decoded, U">");
+  EXPECT_PRED_FORMAT2(testing::SameText, decoded, expected);
+}
+
 TEST(HexCodePass, HoldsBackOnlyTheLinesItStillNeeds) {
   const Text lines[] = {
       U"caf=E9 au lait\r\n",

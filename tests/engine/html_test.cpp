@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -148,6 +149,27 @@ TEST(Html, LongLinesAndTagsGiveTheirTextWhateverTheirLength) {
                   whole)
           << piece;
     }
+  }
+}
+
+// Every level of a nested list counts, but its items are indented by at most MaxListIndent
+// tabs: a line of tens of thousands of levels gives a few bytes a source character, held
+// compactly until its end. A numbered list that deep still counts its items (and the marker
+// stays that of the list opened last).
+TEST(Html, DeepListsIndentNoFurtherThanTheCap) {
+  const auto tabs = [](size_t level) { return Text(std::min<size_t>(level, MaxListIndent), Tab); };
+  for (const size_t levels : {size_t{3}, size_t{70}, size_t{70000}}) {
+    SCOPED_TRACE(levels);
+    Text expected;
+    for (size_t level = 1; level <= levels; ++level) {
+      expected += U"\r\n" + tabs(level) + U"\r\n" + tabs(level) + AnsiChar(149) + U" ";
+    }
+    const Text page = testing::Repeat(U"<ul><li>", levels) + U"<ol><li>a<li>b</ol><li>c";
+    expected += U"\r\n" + tabs(levels + 1) + U"\r\n" + tabs(levels + 1) + U"1. a\r\n" +
+                tabs(levels + 1) + U"2. b\r\n" + tabs(levels) + U"3. c";
+    const Text whole = HtmlToText(page, false, ShippedTable());
+    EXPECT_TRUE(whole == expected) << testing::Mark(whole.substr(0, 200));
+    EXPECT_TRUE(testing::ResultInPiecesOf(Scanner(false, ShippedTable()), page, 4093) == whole);
   }
 }
 

@@ -60,6 +60,30 @@ TEST_P(LayoutCase, WithLfBreaks) {
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutCase, testing::CasesOf("layout.txt"), testing::CaseName);
 
 // Lists and quotes indent no further from depth 32 on.
+// A numeric reference beyond the last character names none and stays as it was written,
+// however many digits it has.
+TEST(Layout, NumericReferencesOfManyDigitsNameNoCharacter) {
+  for (const Text& page : {Text(U"a&#99999999;b &#x99999999;c"),
+                           U"a&#" + Text(40, U'6') + U";b &#x" + Text(40, U'f') + U";c"}) {
+    for (const bool shown : {false, true}) {
+      EXPECT_EQ(BrowserLayoutToText(page, shown, ShippedTable()), page) << shown;
+    }
+  }
+}
+
+// A title or an attribute value longer than is kept is cut after as many characters whether its
+// line breaks are CR LF or LF.
+TEST(Layout, LongTitlesAndValuesAreCutAlikeWithEitherLineBreak) {
+  const Text lines = testing::Repeat(U"word\n", 20000);
+  for (const Text& page :
+       {U"<title>" + lines + U"</title>x", U"<p><img src=\"a.png\" alt=\"" + lines + U"\">x"}) {
+    Text crLf;
+    for (const char32_t ch : page) crLf += ch == U'\n' ? Text(U"\r\n") : Text(1, ch);
+    EXPECT_EQ(BrowserLayoutToText(crLf, false, ShippedTable()),
+              BrowserLayoutToText(page, false, ShippedTable()));
+  }
+}
+
 TEST(Layout, NestingIndentsUpToDepth32) {
   constexpr int Deep = 40;
   const Text lists = testing::Repeat(U"<ul><li>x", Deep);

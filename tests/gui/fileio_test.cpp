@@ -12,6 +12,7 @@
 
 #include "fakefilehost.h"
 #include "fileio.h"
+#include "filesystem.h"
 #include "filetesting.h"
 #include "qttext.h"
 
@@ -70,6 +71,7 @@ class FileIoTest : public QObject {
   void saveNewFile();
   void saveOverExisting_data();
   void saveOverExisting();
+  void savedFilesArePrivateUntilTheyHaveTheirMode();
   void saveOverALinkWritesItsTarget_data();
   void saveOverALinkWritesItsTarget();
   void saveKeepsTheBreaksOfTheReplacedFile_data();
@@ -381,7 +383,35 @@ void FileIoTest::saveOverExisting() {
   QCOMPARE(Entries(dir.path()), QStringList{"old.txt"});
 }
 
-// The first line break of the file replaced decides: CR LF stays CR LF, any other gives LF.
+// The file a text is first written to is made for its owner alone, whatever the umask; a file
+// saved over keeps its mode, a new one gets the umask's.
+void FileIoTest::savedFilesArePrivateUntilTheyHaveTheirMode() {
+  QTemporaryDir dir;
+  const mode_t saved = ::umask(0);
+  const std::string created = QFile::encodeName(dir.filePath("created")).toStdString();
+  FileDescriptor file(CreatePrivateFile(created));
+  struct stat status {};
+  QVERIFY(file.IsOpen() && ::fstat(file.Get(), &status) == 0);
+  QCOMPARE(status.st_mode & 07777, mode_t{0600});
+
+  const QString old = dir.filePath("old.txt");
+  WriteBytes(old, "private");
+  QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ::umask(027);
+  for (const QString& name : {QStringLiteral("old.txt"), QStringLiteral("new.txt")}) {
+    FakeFileHost host;
+    host.Settings.SaveMode = true;
+    host.TextArea = U"text";
+    host.Recorder.Answers = {true};
+    QVERIFY(OpenOrSaveFile(host, T(dir.path()), T(name)));
+  }
+  ::umask(saved);
+  QCOMPARE(QFile::permissions(old) & OwnerGroupOther,
+           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QCOMPARE(QFile::permissions(dir.filePath("new.txt")) & OwnerGroupOther,
+           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
 void FileIoTest::saveOverALinkWritesItsTarget_data() {
   QTest::addColumn<QString>("target");   // what the link "links/mail.txt" holds
   QTest::addColumn<QString>("written");  // the file that gets the text
@@ -430,6 +460,7 @@ void FileIoTest::saveOverALinkWritesItsTarget() {
   QVERIFY(Entries(dir.filePath("elsewhere/inside")).isEmpty());
 }
 
+// The first line break of the file replaced decides: CR LF stays CR LF, any other gives LF.
 void FileIoTest::saveKeepsTheBreaksOfTheReplacedFile_data() {
   QTest::addColumn<QByteArray>("old");
   QTest::addColumn<QByteArray>("bytes");

@@ -28,6 +28,19 @@ ExpectServerEnds "another program took the clipboard"
 printf 'other\n' >"$WORK/other"
 ExpectClipboard "$WORK/other" "the server took the clipboard back"
 
+# Of the descriptors its starter had open the server keeps only its standard input, output and
+# error: a pipe that it inherited would keep whoever reads that pipe waiting for a day.
+exec 7>"$WORK/held"
+StartServer "$WORK/text"
+exec 7>&-
+for fd in /proc/"$SERVER"/fd/*; do
+  [ "$(readlink "$fd")" != "$WORK/held" ] || Fail "the server holds a descriptor of its starter"
+done
+[ "$(readlink /proc/"$SERVER"/fd/0)" = "$WORK/text" ] || Fail "the server's input is not its text"
+[ "$(readlink /proc/"$SERVER"/fd/2)" = "$WORK/server.err" ] || Fail "the server's error is elsewhere"
+SetClipboard 'other\n'
+ExpectServerEnds "another program took the clipboard"
+
 # A program that merely clears the clipboard sends no new text; the server must notice anyway.
 if command -v cc >/dev/null && pkg-config --exists xcb; then
   cat >"$WORK/clear.c" <<'EOF'

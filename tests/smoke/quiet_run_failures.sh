@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The quiet run where it cannot do its work: without a display, with a display that has no X
-# server (the window and the help viewer alike), and when the background owner of the clipboard cannot start. Each
-# ends with exit status 1 and says why; the other program's text stays on the clipboard.
+# server (the window and the help viewer alike), and when the background owner of the clipboard
+# cannot start. Each ends with exit status 1 and says why; the other program's text stays on the
+# clipboard. A window closed when its text cannot be handed on says so too and ends with status 1.
 set -euo pipefail
 source "$(dirname "$0")/x11.bash"
 command -v xdotool >/dev/null || { echo "xdotool not found: quiet run failure test skipped"; exit 0; }
@@ -91,5 +92,30 @@ wait "$quiet_pid" || status=$?
 [ "$(wc -l <"$WORK/quiet.err")" -eq 1 ] || Fail "more than one line on standard error: $(cat "$WORK/quiet.err")"
 ExpectClipboard "$WORK/before" "the clipboard lost the other program's text"
 [ -z "$(ClipboardServers)" ] || Fail "a clipboard server runs although none could start"
+
+# The window converts the clipboard, so that it owns it, and is closed: its text cannot be
+# handed on either.
+"${as_user[@]}" env TMPDIR="$shared/tmp" XAUTHORITY="$shared/Xauthority" \
+  XDG_RUNTIME_DIR="$shared/runtime" HOME="$shared" "$BINARY" \
+  </dev/null >"$WORK/window.out" 2>"$WORK/window.err" &
+quiet_pid=$!
+MainWindow() { xdotool search --onlyvisible --pid "$quiet_pid" --name '^Sorvane$' 2>/dev/null | head -n 1; }
+HasWindow() { [ -n "$(MainWindow)" ]; }
+WaitUntil 20 HasWindow || Fail "the main window did not appear: $(cat "$WORK/window.err")"
+window=$(MainWindow)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+xdotool key --clearmodifiers ctrl+b
+printf 'one two\n' >"$WORK/converted"
+WaitUntil 10 ClipboardHolds "$WORK/converted" || ExpectClipboard "$WORK/converted" "Ctrl+B converted nothing"
+xdotool key --clearmodifiers ctrl+q
+WaitUntil 20 HasBox || Fail "no message box from the closed window: $(cat "$WORK/window.err")"
+grep -qxF "$line" "$WORK/window.err" || Fail "the closed window said '$(cat "$WORK/window.err")'"
+box=$(Boxes | head -n 1)
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" || true
+xdotool key --clearmodifiers Return
+WaitUntil 10 Ended "$quiet_pid" || Fail "Return did not close the closed window's message box"
+status=0
+wait "$quiet_pid" || status=$?
+[ "$status" -eq 1 ] || Fail "the closed window ended with status $status"
 
 echo "quiet run failures: all checks passed"

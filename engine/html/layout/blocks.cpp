@@ -2,6 +2,7 @@
 #include "html/layout/layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "text/ascii.h"
 
@@ -11,11 +12,12 @@ using namespace browser;
 
 void BrowserLayoutPass::Layout::Text_(View text) {
   if (inHead_) {
-    // White space in the head is no text of the page, however the text is cut; the first other
-    // character ends the head.
-    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
-    if (text.empty()) return;
+    if (Trimmed(text).empty()) {
+      headWhite_ = true;
+      return;
+    }
     inHead_ = false;
+    if (std::exchange(headWhite_, false)) Text_(U" ");
   }
   if (preDepth_ > 0) {
     Top().Kept(text);
@@ -106,7 +108,10 @@ bool BrowserLayoutPass::Layout::LineBreakOrMarker(Element element, View tag, boo
 }
 
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
-  if (inHead_ && !BelongsInHead(element)) inHead_ = false;
+  if (inHead_ && !BelongsInHead(element)) {
+    inHead_ = false;
+    headWhite_ = false;
+  }
   if (LineBreakOrMarker(element, tag, false)) return;
   switch (element) {
     case Element::Head:
@@ -122,7 +127,10 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
       if (element == Element::Tbody || element == Element::Thead || element == Element::Tfoot) {
         CloseIfOpen(Element::Tr, {Element::Table});
       }
-      if (element == Element::Body) inHead_ = false;
+      if (element == Element::Body) {
+        inHead_ = false;
+        headWhite_ = false;
+      }
       return;
     case Element::Style:
     case Element::Script:
@@ -143,7 +151,10 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
         Top().Words(RenderedMarker(U"script"));
         Top().Want(1);
       }
-      if (element == Element::Title) title_.clear();
+      if (element == Element::Title) {
+        title_.clear();
+        titleKept_ = 0;
+      }
       if (element == Element::Textarea) {
         Top().Want(1);
         Open open;
@@ -258,6 +269,7 @@ void BrowserLayoutPass::Layout::EndTag(Element element) {
     rawKind_ = RawKind::Dropped;
     Title(title_);
     title_.clear();
+    titleKept_ = 0;
     return;
   }
   rawKind_ = RawKind::Dropped;

@@ -267,6 +267,7 @@ class BrowserLayoutPass::Layout {
   std::string rawName_;  // the element whose end tag ends the raw text
   Text rawEnd_;          // what may begin that end tag
   Text title_;
+  size_t titleKept_ = 0;  // its characters but CRs, at most TextLimit
   bool titleDone_ = false;
 
   // Layout state.
@@ -276,6 +277,9 @@ class BrowserLayoutPass::Layout {
   std::deque<Table> tables_;  // (a deque: the held lines count into their table in place)
   size_t heldTotal_ = 0;
   bool inHead_ = false;
+  // White space has come in the head: it is dropped if a tag ends the head, and goes before the
+  // text that ends it, whatever pieces the two came in.
+  bool headWhite_ = false;
   int preDepth_ = 0;
   LinkTargets targets_;
   bool linkOpen_ = false;

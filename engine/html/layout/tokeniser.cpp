@@ -205,10 +205,28 @@ Text BrowserLayoutPass::Layout::Decoded(View text) const {
   return out;
 }
 
+namespace {
+
+// The length of the front of `text` that holds `count` characters, its CRs not counted: a text
+// with CR LF breaks and its twin with LF breaks keep the same characters.
+size_t FrontLength(View text, size_t count) {
+  size_t at = 0;
+  for (size_t counted = 0; at < text.size() && counted < count; ++at) {
+    if (text[at] != Cr) ++counted;
+  }
+  return at;
+}
+
+size_t CountWithoutCrs(View text) {
+  return text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), Cr));
+}
+
+}  // namespace
+
 Text BrowserLayoutPass::Layout::Attribute(View tag, std::string_view name) const {
   const auto raw = RawAttribute(tag, name);
   if (!raw) return Text();
-  return Decoded(raw->substr(0, std::min(raw->size(), TextLimit)));
+  return Decoded(raw->substr(0, FrontLength(*raw, TextLimit)));
 }
 
 // A tag's text up to its ">"; a ">" inside a quoted value does not end it.
@@ -311,8 +329,9 @@ void BrowserLayoutPass::Layout::TextOut(View text) {
   if (state_ == State::Raw || afterReference_ == State::Raw) {
     if (state_ == State::Raw || state_ == State::Reference) {
       if (rawKind_ == RawKind::Title) {
-        title_ +=
-            text.substr(0, std::min(text.size(), TextLimit - std::min(TextLimit, title_.size())));
+        const View taken = text.substr(0, FrontLength(text, TextLimit - titleKept_));
+        title_ += taken;
+        titleKept_ += CountWithoutCrs(taken);
       } else if (rawKind_ == RawKind::Textarea) {
         Text_(text);
       }

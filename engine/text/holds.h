@@ -1,0 +1,23 @@
+// The lengths from which the passes hold text compactly, cut a long line into stretches or keep
+// standard input in a file. A build for fuzzing scales them down (SORVANE_SMALL_HOLDS, set by the
+// option SORVANE_FUZZ_SMALL_HOLDS), so that every long-line path runs on inputs of a few
+// kilobytes; results never depend on them.
+#pragma once
+
+#include <cstddef>
+
+namespace sorvane {
+
+#ifdef SORVANE_SMALL_HOLDS
+inline constexpr std::size_t HoldDivisor = 1024;
+#else
+inline constexpr std::size_t HoldDivisor = 1;
+#endif
+
+// `length` as the build holds it: itself, or scaled down but never below 16.
+constexpr std::size_t HoldLength(std::size_t length) {
+  const std::size_t scaled = length / HoldDivisor;
+  return scaled < 16 ? 16 : scaled;
+}
+
+}  // namespace sorvane
