@@ -126,21 +126,11 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
     case Element::Template:
     case Element::Title:
     case Element::Textarea: {
-      state_ = State::Raw;
-      rawName_ = element == Element::Style      ? "style"
-                 : element == Element::Script   ? "script"
-                 : element == Element::Template ? "template"
-                 : element == Element::Title    ? "title"
-                                                : "textarea";
-      rawKind_ = element == Element::Title      ? RawKind::Title
-                 : element == Element::Textarea ? RawKind::Textarea
-                                                : RawKind::Dropped;
       if (element == Element::Script && showTags_) {
         Top().Want(1);
         Top().Words(RenderedMarker(U"script"));
         Top().Want(1);
       }
-      if (element == Element::Title) title_.clear();
       if (element == Element::Textarea) {
         Top().Want(1);
         Open open;
@@ -251,13 +241,6 @@ void BrowserLayoutPass::Layout::Block(Element element, View tag) {
 }
 
 void BrowserLayoutPass::Layout::EndTag(Element element) {
-  if (element == Element::Title && state_ == State::Data && rawKind_ == RawKind::Title) {
-    rawKind_ = RawKind::Dropped;
-    Title(title_);
-    title_.clear();
-    return;
-  }
-  rawKind_ = RawKind::Dropped;
   if (LineBreakOrMarker(element, {}, true)) return;
   switch (element) {
     case Element::Other:

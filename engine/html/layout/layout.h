@@ -127,9 +127,8 @@ class BrowserLayoutPass::Layout {
     levels_.push_back(Level{nullptr, std::make_unique<Composer>(page_)});
   }
 
-  // tokeniser.cpp
-  void Put(View piece);
-  void Finish();
+  void Put(View piece);  // tokeniser.cpp
+  void Finish();         // browserlayout.cpp
 
  private:
   enum class State {
@@ -200,6 +199,7 @@ class BrowserLayoutPass::Layout {
   void RawEndAsText();
   void TextOut(View text);
   void TagDone();
+  void StartRaw(Element element);
   Text Attribute(View tag, std::string_view name) const;
   Text Decoded(View text) const;
   bool DecodeReference(View name, Text& out) const;

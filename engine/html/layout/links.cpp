@@ -69,7 +69,6 @@ void BrowserLayoutPass::Layout::StartImage(View tag) {
 }
 
 void BrowserLayoutPass::Layout::Title(View title) {
-  state_ = State::Data;
   if (titleDone_) return;
   titleDone_ = true;
   Composer& top = Top();
