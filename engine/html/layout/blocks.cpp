@@ -10,8 +10,12 @@ namespace sorvane {
 using namespace browser;
 
 void BrowserLayoutPass::Layout::Text_(View text) {
+  if (Hold(HeldEvent::Kind::Chars, Element::Other, text)) return;
   if (inHead_) {
-    if (Trimmed(text).empty()) return;
+    // white space in the head is not the page's, also where text after it ends the head (so
+    // the result is the same wherever the pieces of the page end)
+    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
+    if (text.empty()) return;
     inHead_ = false;
   }
   if (preDepth_ > 0) {
@@ -103,11 +107,13 @@ bool BrowserLayoutPass::Layout::LineBreakOrMarker(Element element, View tag, boo
 }
 
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
+  if (Hold(HeldEvent::Kind::Start, element, tag)) return;
   if (inHead_ && !BelongsInHead(element)) inHead_ = false;
   if (LineBreakOrMarker(element, tag, false)) return;
   switch (element) {
     case Element::Head:
-      inHead_ = true;
+      // (a head after the page's text is no head)
+      if (levels_.size() == 1 && !Top().Wrote()) inHead_ = true;
       return;
     case Element::Body:
     case Element::Html:
@@ -241,6 +247,7 @@ void BrowserLayoutPass::Layout::Block(Element element, View tag) {
 }
 
 void BrowserLayoutPass::Layout::EndTag(Element element) {
+  if (Hold(HeldEvent::Kind::End, element, {})) return;
   if (LineBreakOrMarker(element, {}, true)) return;
   switch (element) {
     case Element::Other:

@@ -35,6 +35,7 @@ void BrowserLayoutPass::Layout::Finish() {
       break;
   }
   if (state_ == State::Raw && rawKind_ == RawKind::Title) Title(title_);
+  if (!held_.empty()) ReleaseHeld();
   state_ = State::Data;
   PopTo(0);
   while (levels_.size() > 1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -40,6 +41,10 @@ inline constexpr size_t MaxHeldTables = 16;
 inline constexpr size_t MaxOpenElements = 4096;
 // A title and an attribute value keep this many characters.
 inline constexpr size_t TextLimit = size_t{64} * 1024;
+// A held list holds at most this many characters (each event counting a few more besides its
+// text); then it is laid out as it comes.
+inline constexpr size_t HeldListLimit = size_t{1} << 20;
+inline constexpr size_t HeldEventCost = 16;
 // The largest span of a cell.
 inline constexpr int MaxColSpan = 1000;
 inline constexpr int MaxRowSpan = 65534;
@@ -163,6 +168,22 @@ class BrowserLayoutPass::Layout {
     std::vector<TableRow> rows;
   };
 
+  // What the layout is given while a list is held: a start tag, an end tag, text or the title.
+  struct HeldEvent {
+    enum class Kind : std::uint8_t { Start, End, Chars, PageTitle };
+    Kind kind = Kind::Chars;
+    Element element = Element::Other;
+    Text text;             // a start tag's text, the text or the title
+    long long items = -1;  // a list's start tag: its items, once counted
+  };
+  // A list begun in what is held, with its items counted so far.
+  struct HeldList {
+    size_t event = 0;  // its start tag's place among the held events
+    Element element = Element::Ol;
+    long long items = 0;
+    size_t tables = 0;  // the held tables open around it
+  };
+
   struct Open {
     Element element = Element::Other;
     int wantAtEnd = 0;   // the line breaks its end asks for
@@ -218,7 +239,8 @@ class BrowserLayoutPass::Layout {
   void Block(Element element, View tag);
   bool LineBreakOrMarker(Element element, View tag, bool end);
 
-  // lists.cpp: lists and their items.
+  // lists.cpp: lists and their items; a list counting down from its number of items is held
+  // until it ends.
   void StartList(Element element, View tag);
   void StartItem(View tag);
   size_t ListDepth() const;
@@ -228,6 +250,12 @@ class BrowserLayoutPass::Layout {
   void EndLink();
   void StartImage(View tag);
   void Title(View title);
+
+  bool Hold(HeldEvent::Kind kind, Element element, View text);
+  void CountHeld(const HeldEvent& event);
+  void EndHeldLists(size_t from);
+  void EndHeldListsInTable();
+  void ReleaseHeld();
 
   // tables.cpp: tables, held or laid out as they come.
   void StartTable();
@@ -274,6 +302,14 @@ class BrowserLayoutPass::Layout {
   Text linkTarget_;
   Text linkText_;
   bool linkTextFits_ = true;
+
+  // The held list, while one is: its events from its start tag on, and what counts its items.
+  std::vector<HeldEvent> held_;
+  std::vector<HeldList> heldLists_;
+  size_t heldTables_ = 0;
+  size_t heldListChars_ = 0;
+  bool replaying_ = false;
+  long long listItems_ = -1;  // the items of the list whose start tag is given again
 };
 
 }  // namespace sorvane
