@@ -48,7 +48,8 @@ long long NumberName(View name) {
   for (size_t i = first; i < name.size(); ++i) {
     const int value = DigitValue(name[i], base);
     if (value < 0) return -1;
-    number = number * base + value;
+    // (a number beyond the largest character stays beyond it, however many digits follow)
+    if (number <= 0x10FFFF) number = number * base + value;
   }
   return number;
 }
