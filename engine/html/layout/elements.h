@@ -86,6 +86,8 @@ Display DisplayOf(Element element);
 
 bool IsHeading(Element element);
 bool IsList(Element element);
+// A script, style, template, title or textarea: its text is raw, not read for tags.
+bool HoldsRawText(Element element);
 // A start tag of this element ends an open paragraph.
 bool ClosesParagraph(Element element);
 // The elements a page's head may hold; any other start tag ends the head.

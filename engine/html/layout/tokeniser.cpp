@@ -348,16 +348,7 @@ void BrowserLayoutPass::Layout::TagDone() {
 
 // A script, style, template, title or textarea: its text is raw up to its end tag.
 void BrowserLayoutPass::Layout::StartRaw(Element element) {
-  switch (element) {
-    case Element::Style:
-    case Element::Script:
-    case Element::Template:
-    case Element::Title:
-    case Element::Textarea:
-      break;
-    default:
-      return;
-  }
+  if (!HoldsRawText(element)) return;
   state_ = State::Raw;
   rawName_ = element == Element::Style      ? "style"
              : element == Element::Script   ? "script"
