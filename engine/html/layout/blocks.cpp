@@ -10,7 +10,7 @@ namespace sorvane {
 using namespace browser;
 
 void BrowserLayoutPass::Layout::Text_(View text) {
-  if (Hold(HeldEvent::Kind::Chars, Element::Other, text)) return;
+  if (Held(HeldEvent::Kind::Chars, Element::Other, text)) return;
   if (inHead_) {
     // white space in the head is not the page's, also where text after it ends the head (so
     // the result is the same wherever the pieces of the page end)
@@ -107,7 +107,7 @@ bool BrowserLayoutPass::Layout::LineBreakOrMarker(Element element, View tag, boo
 }
 
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
-  if (Hold(HeldEvent::Kind::Start, element, tag)) return;
+  if (Held(HeldEvent::Kind::Start, element, tag)) return;
   if (inHead_ && !BelongsInHead(element)) inHead_ = false;
   if (LineBreakOrMarker(element, tag, false)) return;
   switch (element) {
@@ -247,7 +247,7 @@ void BrowserLayoutPass::Layout::Block(Element element, View tag) {
 }
 
 void BrowserLayoutPass::Layout::EndTag(Element element) {
-  if (Hold(HeldEvent::Kind::End, element, {})) return;
+  if (Held(HeldEvent::Kind::End, element, {})) return;
   if (LineBreakOrMarker(element, {}, true)) return;
   switch (element) {
     case Element::Other:

@@ -170,11 +170,6 @@ bool IsList(Element element) {
          element == Element::Menu;
 }
 
-bool HoldsRawText(Element element) {
-  return element == Element::Style || element == Element::Script || element == Element::Template ||
-         element == Element::Title || element == Element::Textarea;
-}
-
 bool ClosesParagraph(Element element) {
   switch (element) {
     case Element::Caption:

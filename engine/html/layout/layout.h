@@ -251,6 +251,10 @@ class BrowserLayoutPass::Layout {
   void StartImage(View tag);
   void Title(View title);
 
+  // Whether what the layout is given waits for a held list (the quick answer inline: mostly no).
+  bool Held(HeldEvent::Kind kind, Element element, View text) {
+    return (!held_.empty() || element == Element::Ol) && !replaying_ && Hold(kind, element, text);
+  }
   bool Hold(HeldEvent::Kind kind, Element element, View text);
   void CountHeld(const HeldEvent& event);
   void EndHeldLists(size_t from);

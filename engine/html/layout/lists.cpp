@@ -81,7 +81,6 @@ void BrowserLayoutPass::Layout::StartItem(View tag) {
 // is laid out as it comes, counting down from the items seen so far (it may then reach zero and
 // go below). Lists inside it are counted alike; a list inside a held one is given its count.
 bool BrowserLayoutPass::Layout::Hold(HeldEvent::Kind kind, Element element, View text) {
-  if (replaying_) return false;
   if (held_.empty()) {
     if (kind != HeldEvent::Kind::Start || element != Element::Ol ||
         !RawAttribute(text, "reversed") || RawAttribute(text, "start"))

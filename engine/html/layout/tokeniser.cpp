@@ -340,7 +340,7 @@ void BrowserLayoutPass::Layout::TagDone() {
       EndTag(element);
     }
   } else {
-    StartRaw(element);
+    if (HoldsRawText(element)) StartRaw(element);
     StartTag(element, tag_);
   }
   tag_.clear();
@@ -348,7 +348,6 @@ void BrowserLayoutPass::Layout::TagDone() {
 
 // A script, style, template, title or textarea: its text is raw up to its end tag.
 void BrowserLayoutPass::Layout::StartRaw(Element element) {
-  if (!HoldsRawText(element)) return;
   state_ = State::Raw;
   rawName_ = element == Element::Style      ? "style"
              : element == Element::Script   ? "script"
