@@ -99,7 +99,7 @@ size_t BrowserLayoutPass::Layout::TakeData(View piece, size_t at) {
 }
 
 // Hands on the text up to the next "<" or "&" and gives where that is (or the piece's end).
-size_t BrowserLayoutPass::Layout::TakeText(View piece, size_t at) {
+inline size_t BrowserLayoutPass::Layout::TakeText(View piece, size_t at) {
   size_t end = at;
   while (end < piece.size() && piece[end] != U'<' && piece[end] != U'&') ++end;
   if (end > at) TextOut(piece.substr(at, end - at));
