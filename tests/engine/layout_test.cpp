@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "casefile.h"
@@ -116,6 +117,17 @@ TEST(Layout, LargePagesGiveTheirTextWhateverTheirSize) {
   EXPECT_NE(linked.find(U"l[200000]l[1]"), Text::npos);
   const Text last = U"\r\n[200000] https://example.org/page199999.htm";
   EXPECT_EQ(linked.substr(linked.size() - last.size()), last);
+
+  // a reversed list too long to be held counts down from the items seen so far
+  constexpr long long Items = 100000;
+  const Text longList = U"<ol reversed>" + testing::Repeat(U"<li>item", Items) + U"</ol>";
+  const Text numbered = BrowserLayoutToText(longList, false, ShippedTable());
+  const long long first = std::stoll(EncodeUtf8(numbered.substr(0, numbered.find(U'.'))));
+  EXPECT_GT(first, Items / 10);
+  EXPECT_LT(first, Items);
+  const Text lastItem = U"\r\n" + DecimalText(first - Items + 1) + U". item";
+  EXPECT_EQ(numbered.substr(numbered.size() - lastItem.size()), lastItem);
+  EXPECT_TRUE(testing::ResultInPiecesOf(Layout(false), longList, 4093) == numbered);
 
   const Text longTag = U"<img alt=\"x\" src=\"" + testing::Repeat(U"A", 3000000) + U"\">y";
   EXPECT_EQ(BrowserLayoutToText(longTag, false, ShippedTable()), U"[x]y");

@@ -11,13 +11,13 @@ namespace sorvane {
 using namespace browser;
 
 void BrowserLayoutPass::Layout::Text_(View text) {
+  if (Held(HeldEvent::Kind::Chars, Element::Other, text)) return;
   if (inHead_) {
-    if (Trimmed(text).empty()) {
-      headWhite_ = true;
-      return;
-    }
+    // white space in the head is not the page's, also where text after it ends the head (so
+    // the result is the same wherever the pieces of the page end)
+    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
+    if (text.empty()) return;
     inHead_ = false;
-    if (std::exchange(headWhite_, false)) Text_(U" ");
   }
   if (preDepth_ > 0) {
     Top().Kept(text);
@@ -108,14 +108,13 @@ bool BrowserLayoutPass::Layout::LineBreakOrMarker(Element element, View tag, boo
 }
 
 void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
-  if (inHead_ && !BelongsInHead(element)) {
-    inHead_ = false;
-    headWhite_ = false;
-  }
+  if (Held(HeldEvent::Kind::Start, element, tag)) return;
+  if (inHead_ && !BelongsInHead(element)) inHead_ = false;
   if (LineBreakOrMarker(element, tag, false)) return;
   switch (element) {
     case Element::Head:
-      inHead_ = true;
+      // (a head after the page's text is no head)
+      if (levels_.size() == 1 && !Top().Wrote()) inHead_ = true;
       return;
     case Element::Body:
     case Element::Html:
@@ -127,33 +126,17 @@ void BrowserLayoutPass::Layout::StartTag(Element element, View tag) {
       if (element == Element::Tbody || element == Element::Thead || element == Element::Tfoot) {
         CloseIfOpen(Element::Tr, {Element::Table});
       }
-      if (element == Element::Body) {
-        inHead_ = false;
-        headWhite_ = false;
-      }
+      if (element == Element::Body) inHead_ = false;
       return;
     case Element::Style:
     case Element::Script:
     case Element::Template:
     case Element::Title:
     case Element::Textarea: {
-      state_ = State::Raw;
-      rawName_ = element == Element::Style      ? "style"
-                 : element == Element::Script   ? "script"
-                 : element == Element::Template ? "template"
-                 : element == Element::Title    ? "title"
-                                                : "textarea";
-      rawKind_ = element == Element::Title      ? RawKind::Title
-                 : element == Element::Textarea ? RawKind::Textarea
-                                                : RawKind::Dropped;
       if (element == Element::Script && showTags_) {
         Top().Want(1);
         Top().Words(RenderedMarker(U"script"));
         Top().Want(1);
-      }
-      if (element == Element::Title) {
-        title_.clear();
-        titleKept_ = 0;
       }
       if (element == Element::Textarea) {
         Top().Want(1);
@@ -265,14 +248,7 @@ void BrowserLayoutPass::Layout::Block(Element element, View tag) {
 }
 
 void BrowserLayoutPass::Layout::EndTag(Element element) {
-  if (element == Element::Title && state_ == State::Data && rawKind_ == RawKind::Title) {
-    rawKind_ = RawKind::Dropped;
-    Title(title_);
-    title_.clear();
-    titleKept_ = 0;
-    return;
-  }
-  rawKind_ = RawKind::Dropped;
+  if (Held(HeldEvent::Kind::End, element, {})) return;
   if (LineBreakOrMarker(element, {}, true)) return;
   switch (element) {
     case Element::Other:

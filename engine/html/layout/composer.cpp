@@ -89,7 +89,7 @@ void Composer::Content(View text) {
 }
 
 // A run of text without white space or line breaks, after a blank if white space came before.
-void Composer::Run(View run) {
+inline void Composer::Run(View run) {
   OpenLine();
   if (spacePending_ && lineHasContent_) Content(U" ");
   spacePending_ = false;

@@ -86,6 +86,11 @@ Display DisplayOf(Element element);
 
 bool IsHeading(Element element);
 bool IsList(Element element);
+// A script, style, template, title or textarea: its text is raw, not read for tags.
+inline bool HoldsRawText(Element element) {
+  return element == Element::Style || element == Element::Script || element == Element::Template ||
+         element == Element::Title || element == Element::Textarea;
+}
 // A start tag of this element ends an open paragraph.
 bool ClosesParagraph(Element element);
 // The elements a page's head may hold; any other start tag ends the head.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -40,6 +41,10 @@ inline constexpr size_t MaxHeldTables = 16;
 inline constexpr size_t MaxOpenElements = 4096;
 // A title and an attribute value keep this many characters.
 inline constexpr size_t TextLimit = size_t{64} * 1024;
+// A held list holds at most this many characters (each event counting a few more besides its
+// text); then it is laid out as it comes.
+inline constexpr size_t HeldListLimit = size_t{1} << 20;
+inline constexpr size_t HeldEventCost = 16;
 // The largest span of a cell.
 inline constexpr int MaxColSpan = 1000;
 inline constexpr int MaxRowSpan = 65534;
@@ -135,9 +140,8 @@ class BrowserLayoutPass::Layout {
     levels_.push_back(Level{nullptr, std::make_unique<Composer>(page_)});
   }
 
-  // tokeniser.cpp
-  void Put(View piece);
-  void Finish();
+  void Put(View piece);  // tokeniser.cpp
+  void Finish();         // browserlayout.cpp
 
  private:
   enum class State {
@@ -170,6 +174,22 @@ class BrowserLayoutPass::Layout {
     size_t heldChars = 0;
     std::vector<Text> caption;
     std::vector<TableRow> rows;
+  };
+
+  // What the layout is given while a list is held: a start tag, an end tag, text or the title.
+  struct HeldEvent {
+    enum class Kind : std::uint8_t { Start, End, Chars, PageTitle };
+    Kind kind = Kind::Chars;
+    Element element = Element::Other;
+    Text text;             // a start tag's text, the text or the title
+    long long items = -1;  // a list's start tag: its items, once counted
+  };
+  // A list begun in what is held, with its items counted so far.
+  struct HeldList {
+    size_t event = 0;  // its start tag's place among the held events
+    Element element = Element::Ol;
+    long long items = 0;
+    size_t tables = 0;  // the held tables open around it
   };
 
   struct Open {
@@ -208,6 +228,7 @@ class BrowserLayoutPass::Layout {
   void RawEndAsText();
   void TextOut(View text);
   void TagDone();
+  void StartRaw(Element element);
   Text Attribute(View tag, std::string_view name) const;
   Text Decoded(View text) const;
   bool DecodeReference(View name, Text& out) const;
@@ -226,7 +247,8 @@ class BrowserLayoutPass::Layout {
   void Block(Element element, View tag);
   bool LineBreakOrMarker(Element element, View tag, bool end);
 
-  // lists.cpp: lists and their items.
+  // lists.cpp: lists and their items; a list counting down from its number of items is held
+  // until it ends.
   void StartList(Element element, View tag);
   void StartItem(View tag);
   size_t ListDepth() const;
@@ -236,6 +258,16 @@ class BrowserLayoutPass::Layout {
   void EndLink();
   void StartImage(View tag);
   void Title(View title);
+
+  // Whether what the layout is given waits for a held list (the quick answer inline: mostly no).
+  bool Held(HeldEvent::Kind kind, Element element, View text) {
+    return (!held_.empty() || element == Element::Ol) && !replaying_ && Hold(kind, element, text);
+  }
+  bool Hold(HeldEvent::Kind kind, Element element, View text);
+  void CountHeld(const HeldEvent& event);
+  void EndHeldLists(size_t from);
+  void EndHeldListsInTable();
+  void ReleaseHeld();
 
   // tables.cpp: tables, held or laid out as they come.
   void StartTable();
@@ -277,15 +309,20 @@ class BrowserLayoutPass::Layout {
   std::deque<Table> tables_;  // (a deque: the held lines count into their table in place)
   size_t heldTotal_ = 0;
   bool inHead_ = false;
-  // White space has come in the head: it is dropped if a tag ends the head, and goes before the
-  // text that ends it, whatever pieces the two came in.
-  bool headWhite_ = false;
   int preDepth_ = 0;
   LinkTargets targets_;
   bool linkOpen_ = false;
   Text linkTarget_;
   Text linkText_;
   bool linkTextFits_ = true;
+
+  // The held list, while one is: its events from its start tag on, and what counts its items.
+  std::vector<HeldEvent> held_;
+  std::vector<HeldList> heldLists_;
+  size_t heldTables_ = 0;
+  size_t heldListChars_ = 0;
+  bool replaying_ = false;
+  long long listItems_ = -1;  // the items of the list whose start tag is given again
 };
 
 }  // namespace sorvane

@@ -69,7 +69,7 @@ void BrowserLayoutPass::Layout::StartImage(View tag) {
 }
 
 void BrowserLayoutPass::Layout::Title(View title) {
-  state_ = State::Data;
+  if (Held(HeldEvent::Kind::PageTitle, Element::Other, title)) return;
   if (titleDone_) return;
   titleDone_ = true;
   Composer& top = Top();

@@ -45,14 +45,6 @@ Text WithoutLineBreaks(const Text& marker) {
 
 }  // namespace
 
-bool IsAsciiLetter(char32_t ch) {
-  return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z');
-}
-
-bool IsAsciiDigit(char32_t ch) {
-  return ch >= U'0' && ch <= U'9';
-}
-
 View Trimmed(View text) {
   while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsAsciiWhiteSpace(text.back())) text.remove_suffix(1);

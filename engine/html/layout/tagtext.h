@@ -14,8 +14,12 @@ namespace sorvane::browser {
 using View = std::u32string_view;
 inline constexpr size_t npos = View::npos;
 
-bool IsAsciiLetter(char32_t ch);
-bool IsAsciiDigit(char32_t ch);
+inline bool IsAsciiLetter(char32_t ch) {
+  return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z');
+}
+inline bool IsAsciiDigit(char32_t ch) {
+  return ch >= U'0' && ch <= U'9';
+}
 View Trimmed(View text);
 // `text` with each run of white space one blank, none at its ends.
 Text Collapsed(View text);

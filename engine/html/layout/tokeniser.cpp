@@ -99,7 +99,7 @@ size_t BrowserLayoutPass::Layout::TakeData(View piece, size_t at) {
 }
 
 // Hands on the text up to the next "<" or "&" and gives where that is (or the piece's end).
-size_t BrowserLayoutPass::Layout::TakeText(View piece, size_t at) {
+inline size_t BrowserLayoutPass::Layout::TakeText(View piece, size_t at) {
   size_t end = at;
   while (end < piece.size() && piece[end] != U'<' && piece[end] != U'&') ++end;
   if (end > at) TextOut(piece.substr(at, end - at));
@@ -350,60 +350,37 @@ void BrowserLayoutPass::Layout::TagDone() {
   const std::string name = TagName(tag_);
   const Element element = ElementNamed(name);
   if (endTag_) {
-    EndTag(element);
+    if (element == Element::Title && rawKind_ == RawKind::Title) {
+      rawKind_ = RawKind::Dropped;
+      Title(title_);
+      title_.clear();
+      titleKept_ = 0;
+    } else {
+      rawKind_ = RawKind::Dropped;
+      EndTag(element);
+    }
   } else {
+    if (HoldsRawText(element)) StartRaw(element);
     StartTag(element, tag_);
   }
   tag_.clear();
 }
 
-void BrowserLayoutPass::Layout::Finish() {
-  // What the page ends inside of: a tag, a reference or a "<" that may begin an end tag stays as
-  // text; a comment, a declaration and raw text that is dropped are dropped.
-  switch (state_) {
-    case State::TagOpen:
-    case State::EndTagOpen:
-      TagOpenAsText();
-      break;
-    case State::InTag: {
-      state_ = State::Data;
-      Text text = endTag_ ? Text(U"</") : Text(U"<");
-      text += tag_;
-      tag_.clear();
-      TextOut(text);
-      break;
-    }
-    case State::Reference:
-      ReferenceAsText();
-      break;
-    case State::RawEnd:
-      RawEndAsText();
-      break;
-    default:
-      break;
+// A script, style, template, title or textarea: its text is raw up to its end tag.
+void BrowserLayoutPass::Layout::StartRaw(Element element) {
+  state_ = State::Raw;
+  rawName_ = element == Element::Style      ? "style"
+             : element == Element::Script   ? "script"
+             : element == Element::Template ? "template"
+             : element == Element::Title    ? "title"
+                                            : "textarea";
+  rawKind_ = element == Element::Title      ? RawKind::Title
+             : element == Element::Textarea ? RawKind::Textarea
+                                            : RawKind::Dropped;
+  if (element == Element::Title) {
+    title_.clear();
+    titleKept_ = 0;
   }
-  if (state_ == State::Raw && rawKind_ == RawKind::Title) Title(title_);
-  state_ = State::Data;
-  PopTo(0);
-  while (levels_.size() > 1) {
-    levels_.back().composer->Finish();
-    levels_.pop_back();
-  }
-  Composer& page = Top();
-  if (targets_.Count() > 0) {
-    page.Want(2);
-    page.WholeLine(U"References");
-    uint32_t number = 0;
-    targets_.ForEach([&](View target) {
-      Text line = U"[";
-      line += DecimalText(++number);
-      line += U"] ";
-      line += target;
-      page.WholeLine(line);
-    });
-  }
-  page.Finish();
-  page_.Finish();
 }
 
 }  // namespace sorvane
