@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'"]
+TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'", "/M", "/MX"]
 HTML_OPTIONS = ["/h", "/H", "/hX"]
 
 

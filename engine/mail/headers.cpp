@@ -23,13 +23,6 @@ std::string_view TrimmedBlanks(std::string_view text) {
   return text;
 }
 
-int HexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
 // "%XX" codes of an extended parameter value as bytes; any other "%" stays.
 std::string PercentDecoded(std::string_view text) {
   std::string bytes;
@@ -143,6 +136,13 @@ std::string TextParameter(const std::vector<RawParameter>& parameters, std::stri
 }
 
 }  // namespace
+
+int HexValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
 
 bool IsFieldLine(std::string_view line) {
   size_t i = 0;

@@ -70,6 +70,9 @@ Text DecodeEncodedWords(const Text& text, Charsets& charsets);
 // by the UTF-8 rule.
 Text DecodeInCharset(std::string_view bytes, const std::string& label, Charsets& charsets);
 
+// The value of a hexadecimal digit, or -1 of any other character.
+int HexValue(char ch);
+
 // How an attachment's size is shown: "N bytes", "N KB", "N.N MB".
 std::string ShownSize(std::uint64_t bytes);
 

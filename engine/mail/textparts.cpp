@@ -76,13 +76,20 @@ void DecodeInPieces(std::string_view bytes, Charset& charset, TextSink& sink) {
   sink.Finish();
 }
 
-}  // namespace
-
-void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out) {
+// The options a part's text is converted with: those of `store`, without hex codes (the part's
+// transfer encoding reads them), whole mails or a document mode.
+Store PartStore(const Store& store) {
   Store partStore = store;
   partStore.HexOption.clear();
   partStore.MailOption.clear();
   partStore.DocMode.clear();
+  return partStore;
+}
+
+}  // namespace
+
+void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out) {
+  const Store partStore = PartStore(store);
   ChainPlan plan;
   {
     LongestLineMeasure measure;
@@ -108,10 +115,7 @@ Text WithCrLfBreaks(const Text& text) {
 }
 
 Text ReflowedPart(const Text& text, const Store& store) {
-  Store partStore = store;
-  partStore.HexOption.clear();
-  partStore.MailOption.clear();
-  partStore.DocMode.clear();
+  const Store partStore = PartStore(store);
   LongestLineMeasure measure;
   FeedWhole(text, measure);
   ChainPlan plan;

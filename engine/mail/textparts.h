@@ -1,5 +1,5 @@
-// The text of a part once it is decoded, converted as the part's type asks. (mail.cpp reads the
-// parts; this is what becomes of their text.)
+// The text of a part once it is decoded, converted as the part's type asks. (The Reader of
+// reader.h reads the parts; this is what becomes of their text.)
 #pragma once
 
 #include <memory>

@@ -1,0 +1,199 @@
+// A part's body decoded by its transfer encoding, and read as text in its charset.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "mail/headers.h"
+#include "mail/reader.h"
+#include "mail/textparts.h"
+
+namespace sorvane::mail {
+namespace {
+
+constexpr int Base64Value(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return ch - 'A';
+  if (ch >= 'a' && ch <= 'z') return ch - 'a' + 26;
+  if (ch >= '0' && ch <= '9') return ch - '0' + 52;
+  if (ch == '+') return 62;
+  if (ch == '/') return 63;
+  return -1;
+}
+
+// What each byte is as a base64 digit: its value, or one of these.
+constexpr unsigned char NoDigit = 0xFF;
+constexpr unsigned char WhiteDigit = 0xFE;  // passed over
+constexpr unsigned char PadDigit = 0xFD;    // "="
+
+constexpr std::array<unsigned char, 256> Base64Table() {
+  std::array<unsigned char, 256> table{};
+  for (unsigned char& value : table) value = NoDigit;
+  for (int ch = 0; ch < 256; ++ch) {
+    const int value = Base64Value(static_cast<char>(ch));
+    if (value >= 0) table[static_cast<size_t>(ch)] = static_cast<unsigned char>(value);
+  }
+  table[' '] = WhiteDigit;
+  table['\t'] = WhiteDigit;
+  table['='] = PadDigit;
+  return table;
+}
+
+constexpr std::array<unsigned char, 256> Base64Digits = Base64Table();
+constexpr std::string_view Base64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The digits of the group `part` holds, as they were written.
+std::string GroupDigits(const Part& part) {
+  std::string digits;
+  for (unsigned k = part.digits; k-- > 0;)
+    digits.push_back(Base64Alphabet[part.bits >> (6 * k) & 0x3F]);
+  return digits;
+}
+
+void Append(Part& part, bool holds, std::string_view bytes) {
+  part.size += bytes.size();
+  if (holds) part.bytes += bytes;
+}
+
+}  // namespace
+
+// The bytes of the group cut short by padding or by the end: what its digits give, or, of a
+// lone digit, the digit as it stands.
+void EndBase64Group(Part& part, bool holds) {
+  if (part.digits >= 2) {
+    const unsigned bits = part.bits << (6 * (4 - part.digits));
+    const char bytes[2] = {static_cast<char>(bits >> 16 & 0xFF),
+                           static_cast<char>(bits >> 8 & 0xFF)};
+    Append(part, holds, std::string_view(bytes, part.digits - 1));
+  } else if (part.digits == 1) {
+    Append(part, holds, GroupDigits(part));
+  }
+  part.bits = 0;
+  part.digits = 0;
+}
+
+namespace {
+
+// A line of a base64 body: its groups of four digits decoded; from a character that is no
+// digit, or a digit after the padding, the rest of the body stays as it stands.
+void DecodeBase64(Part& part, std::string_view line, bool holds) {
+  if (part.broken) {
+    Append(part, holds, line);
+    Append(part, holds, "\n");
+    return;
+  }
+  std::string decoded;  // (this line's bytes)
+  if (holds) decoded.reserve(line.size() / 4 * 3 + 3);
+  std::uint64_t count = 0;
+  unsigned bits = part.bits;
+  unsigned digits = part.digits;
+  // what this line has decoded so far, and the group not yet complete, into the part
+  const auto keep = [&] {
+    part.size += count;
+    if (holds) part.bytes += decoded;
+    part.bits = bits;
+    part.digits = digits;
+  };
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char value = Base64Digits[static_cast<unsigned char>(line[i])];
+    if (value < 64 && !part.padded) {
+      bits = bits << 6 | value;
+      if (++digits == 4) {
+        if (holds) {
+          decoded.push_back(static_cast<char>(bits >> 16 & 0xFF));
+          decoded.push_back(static_cast<char>(bits >> 8 & 0xFF));
+          decoded.push_back(static_cast<char>(bits & 0xFF));
+        }
+        count += 3;
+        bits = 0;
+        digits = 0;
+      }
+      continue;
+    }
+    if (value == WhiteDigit) continue;
+    if (value == PadDigit && (part.padded || digits >= 2)) {
+      // padding ends the data: the group it ends gives its bytes
+      if (!part.padded) {
+        keep();
+        count = 0;
+        decoded.clear();
+        EndBase64Group(part, holds);
+        bits = 0;
+        digits = 0;
+      }
+      part.padded = true;
+      continue;
+    }
+    // what cannot be read stays as it stands, from the group it breaks on
+    keep();
+    Append(part, holds, GroupDigits(part));
+    part.bits = 0;
+    part.digits = 0;
+    part.broken = true;
+    Append(part, holds, line.substr(i));
+    Append(part, holds, "\n");
+    return;
+  }
+  keep();
+}
+
+}  // namespace
+
+void Reader::Decode(std::string_view line) {
+  Part& part = *part_;
+  const bool holds = part.kind != Kind::Attachment;
+  const auto take = [&part, holds](char byte) {
+    ++part.size;
+    if (holds) part.bytes.push_back(byte);
+  };
+  const auto takeAll = [&part, holds](std::string_view bytes) {
+    part.size += bytes.size();
+    if (holds) part.bytes += bytes;
+  };
+  switch (part.encoding) {
+    case TransferEncoding::AsItStands:
+    case TransferEncoding::Unknown:
+      takeAll(line);
+      take('\n');
+      return;
+    case TransferEncoding::QuotedPrintable: {
+      // trailing white space is the transport's, not the text's
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      const bool soft = !line.empty() && line.back() == '=';
+      if (soft) line.remove_suffix(1);
+      for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '=' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 &&
+            HexValue(line[i + 2]) >= 0) {
+          take(static_cast<char>(HexValue(line[i + 1]) * 16 + HexValue(line[i + 2])));
+          i += 2;
+        } else {
+          take(line[i]);
+        }
+      }
+      if (!soft) take('\n');
+      return;
+    }
+    case TransferEncoding::Base64:
+      DecodeBase64(part, line, holds);
+      return;
+  }
+}
+
+Text Reader::PartText(Part& part) {
+  const std::string& charset = part.type.Charset;
+  if (source_ == MailSource::WindowText && (part.encoding == TransferEncoding::AsItStands ||
+                                            part.encoding == TransferEncoding::Unknown)) {
+    // the window's characters: below U+0100 they are the bytes the part was sent as
+    Text chars = DecodeUtf8(part.bytes);
+    bool bytes = true;
+    for (const char32_t ch : chars) bytes = bytes && ch < 0x100;
+    if (!bytes) return WithCrLfBreaks(chars);
+    std::string raw;
+    raw.reserve(chars.size());
+    for (const char32_t ch : chars) raw.push_back(static_cast<char>(ch));
+    return WithCrLfBreaks(DecodeInCharset(raw, charset, charsets_));
+  }
+  return WithCrLfBreaks(DecodeInCharset(part.bytes, charset, charsets_));
+}
+
+}  // namespace sorvane::mail

@@ -1,0 +1,125 @@
+// The reader of a message's lines, shared by the files that define it: the header block and the
+// pass (mail.cpp), a part's body by its transfer encoding (encodings.cpp), multiparts and
+// attachments (multipart.cpp), and the mailbox lines (messagecheck.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "html/charnames.h"
+#include "mail/headers.h"
+#include "mail/mail.h"
+#include "pipeline/pieces.h"
+#include "program/store.h"
+#include "text/text.h"
+
+namespace sorvane::mail {
+
+// A mailbox's line "From ADDRESS DATE": "From ", a word, a blank and more.
+bool IsMailboxLine(std::string_view line);
+
+// A line of one or more ">" before "From ": in a mailbox body, it stands for one ">" less.
+bool IsQuotedFromLine(std::string_view line);
+
+// What becomes of a part's body.
+enum class Kind {
+  PlainText,   // text/plain: re-flowed, or unflowed when format=flowed
+  Html,        // text/html: laid out
+  OtherText,   // other text/* types, and a part of an unknown transfer encoding: line by line
+  Attachment,  // named, counted
+  Multipart,   // read part by part
+  Message,     // message/rfc822: a message again
+};
+
+enum class TransferEncoding { AsItStands, QuotedPrintable, Base64, Unknown };
+
+// A part whose body is being read.
+struct Part {
+  Kind kind = Kind::PlainText;
+  TransferEncoding encoding = TransferEncoding::AsItStands;
+  FieldParameters type;
+  std::optional<Text> name;
+  std::string typeName;  // "image/png"
+  std::string bytes;     // the decoded body of a text part
+  std::uint64_t size = 0;
+  // base64: the digits of the group not yet complete, whether padding has ended the data, and
+  // whether it has gone wrong
+  unsigned bits = 0;
+  unsigned digits = 0;
+  bool padded = false;
+  bool broken = false;
+};
+
+// A multipart whose parts are being read.
+struct Multipart {
+  std::string boundary;
+  std::string subtype;
+  bool sawBoundary = false;
+  bool ended = false;    // its end boundary has come: what follows is the epilogue
+  std::string preamble;  // until the first boundary, for a multipart whose boundary never comes
+  // multipart/alternative: the blocks each of its parts gave, and that part's kind
+  struct Choice {
+    Kind kind = Kind::PlainText;
+    std::vector<Text> blocks;
+  };
+  std::vector<Choice> choices;
+};
+
+// The bytes of the group a base64 part holds that padding or the end has cut short.
+void EndBase64Group(Part& part, bool holds);
+
+// The reader of a message's lines.
+class Reader {
+ public:
+  Reader(const Store& store, MailSource source, TextSink& out)
+      : store_(store), source_(source), out_(out) {}
+
+  void Line(std::string_view line);
+  void Finish();
+
+ private:
+  enum class State { Headers, Body, BetweenParts };
+
+  // mail.cpp: the lines of a message and its header block
+  void StartMessage(bool top);
+  void HeaderLine(std::string_view line);
+  void EndHeaders();
+  void ShowHeaderBlock();
+
+  // encodings.cpp: a part's body
+  void Decode(std::string_view line);
+  Text PartText(Part& part);
+
+  // multipart.cpp: multiparts, the end of each part, and the blocks written
+  class BlockWriter;
+  void BodyLine(std::string_view line);
+  bool BoundaryLine(std::string_view line);
+  void EndPart();
+  void CloseMultipartsTo(size_t count);
+  void CloseMultipart();
+  void Emit(Text block);
+  void Write(const Text& block);
+
+  const Store& store_;
+  const MailSource source_;
+  TextSink& out_;
+
+  State state_ = State::Headers;
+  bool started_ = false;
+  bool mailbox_ = false;
+  bool afterEmpty_ = false;
+  bool headersOfMessage_ = true;  // the headers being read are a message's
+  std::vector<HeaderField> fields_;
+  std::string messageCharset_;
+  std::optional<Part> part_;
+  std::vector<Multipart> multiparts_;
+  bool wroteBlock_ = false;
+  std::optional<CharacterNameTable> names_;
+  Charsets charsets_;
+};
+
+}  // namespace sorvane::mail
