@@ -15,8 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'"]
-HTML_OPTIONS = ["/h", "/H", "/hX"]
+TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'", "/W", "/W30", "/F", "/FX"]
+HTML_OPTIONS = ["/h", "/H", "/hX", "/hLW"]
 
 
 def generated(folder):
