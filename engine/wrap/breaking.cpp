@@ -105,22 +105,9 @@ std::size_t WrapPass::TakeWords(std::u32string_view text, std::size_t at, bool l
     if (next != Blank && !lineEnds) return at;
     const std::size_t length = end - at;
     if (lineHasWord_ && column_ + gap_ + length > settings_.width) {
-      if (LineIsKept()) {
-        verbatim_ = true;
-      } else {
-        Emit(continuation_);
-        column_ = continuationCells_;
-        gap_ = 0;
-      }
+      BreakBeforeWord();
     }
-    NoteContent(gap_, text.substr(at, length));
-    out_.append(gap_, Blank);
-    column_ += gap_ + length;
-    gap_ = 0;
-    out_.append(text.substr(at, length));
-    lineHasWord_ = true;
-    hasContent_ = true;
-    lastWide_ = false;
+    PutRun(text.substr(at, length));
     at = end;
     if (verbatim_) return at;
   }
@@ -161,14 +148,7 @@ bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChar
     end = lastBlank;
     while (text[end - 1] == Blank) --end;
   }
-  NoteContent(gap_, text.substr(at, end - at));
-  out_.append(gap_, Blank);
-  out_.append(text.substr(at, end - at));
-  column_ = start + (end - at);
-  gap_ = 0;
-  lineHasWord_ = true;
-  hasContent_ = true;
-  lastWide_ = false;
+  PutRun(text.substr(at, end - at));
   at = end;
   if (stop != Text::npos) return true;
   std::size_t blanksEnd = lastBlank + 1;
@@ -180,6 +160,18 @@ bool WrapPass::FillLine(std::u32string_view text, std::size_t& at, bool lineChar
   lineHasWord_ = false;
   at = blanksEnd;
   return true;
+}
+
+// A run of printable ASCII characters and blanks goes on behind the blanks before it.
+inline void WrapPass::PutRun(std::u32string_view run) {
+  NoteContent(gap_, run);
+  out_.append(gap_, Blank);
+  out_.append(run);
+  column_ += gap_ + run.size();
+  gap_ = 0;
+  lineHasWord_ = true;
+  hasContent_ = true;
+  lastWide_ = false;
 }
 
 // The rest of a word that stands where it was placed: its printable ASCII characters follow it.
@@ -314,17 +306,23 @@ void WrapPass::EndWord() {
   if (!word_.empty()) Place();
 }
 
+// A word that reaches past the width behind another word begins a continuation line; where the
+// line stands as it is, the rest of the line goes on as it comes instead.
+inline void WrapPass::BreakBeforeWord() {
+  if (LineIsKept()) {
+    verbatim_ = true;
+  } else {
+    Emit(continuation_);
+    column_ = continuationCells_;
+    gap_ = 0;
+  }
+}
+
 // The word held goes behind the blanks before it, or, where it would reach past the width
 // behind another word, at the start of a continuation line.
 void WrapPass::Place() {
   if (lineHasWord_ && wordEnd_ > settings_.width) {
-    if (LineIsKept()) {
-      verbatim_ = true;
-    } else {
-      Emit(continuation_);
-      column_ = continuationCells_;
-      gap_ = 0;
-    }
+    BreakBeforeWord();
   }
   NoteContent(gap_, word_);
   out_.append(gap_, Blank);

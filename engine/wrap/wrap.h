@@ -64,6 +64,7 @@ class WrapPass final : public TextSink, public KeptLines {
   void Feed(std::u32string_view text, bool lineChars);
   std::size_t TakeWords(std::u32string_view text, std::size_t at, bool lineChars);
   bool FillLine(std::u32string_view text, std::size_t& at, bool lineChars);
+  void PutRun(std::u32string_view run);
   std::size_t TakePlacedWord(std::u32string_view text, std::size_t at);
   void NoteContent(std::size_t blanks, std::u32string_view text);
   std::size_t TakeVerbatim(std::u32string_view text, std::size_t at);
@@ -72,6 +73,7 @@ class WrapPass final : public TextSink, public KeptLines {
   void LineChar(char32_t ch);
   void BodyChar(char32_t ch);
   void EndWord();
+  void BreakBeforeWord();
   void Place();
   void Emit(std::u32string_view text);
   bool LineIsKept();
