@@ -15,8 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'", "/M", "/MX"]
-HTML_OPTIONS = ["/h", "/H", "/hX"]
+TXT_OPTIONS = ["", "/X", "/PX", "/pCN", "/ST", "/X '|'", "/M", "/MX", "/W", "/W30", "/F", "/FX"]
+HTML_OPTIONS = ["/h", "/H", "/hX", "/hL", "/HL", "/hLW"]
 
 
 def generated(folder):

@@ -112,18 +112,25 @@ class PdfCopyPass final : public TextSink {
     ShapeLine previous;
   };
 
+  // The pass (pdfcopy.cpp).
   void TakeLine();
-  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
-  void GrowRun(Run& run, std::size_t line, std::uint64_t number);
-  void Occurs(const ShapeLine& occurrence);
   void Mark(std::size_t line);
-  // Whether `line` is a page-number line that goes, or one of a run of two so far.
-  bool IsPageFurniture(std::size_t line) const;
-  // Whether an occurrence of a shape stands right after a form feed or next to page furniture.
-  bool Anchored(const ShapeLine& occurrence) const;
   void Release(std::size_t keep);
+
+  // Ligatures and form feeds (ligatures.cpp).
   void HandOnOpenLine();
   void GoOnWithOpenLine(std::u32string_view segment);
+
+  // Page-number lines (pagenumbers.cpp).
+  void GrowRun(Run& run, std::size_t line, std::uint64_t number);
+  // Whether `line` is a page-number line that goes, or one of a run of two so far.
+  bool IsPageFurniture(std::size_t line) const;
+
+  // Running headers and footers (furniture.cpp).
+  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
+  void Occurs(const ShapeLine& occurrence);
+  // Whether an occurrence of a shape stands right after a form feed or next to page furniture.
+  bool Anchored(const ShapeLine& occurrence) const;
 
   PieceBuffer out_;
   const PdfCopyLimits limits_;

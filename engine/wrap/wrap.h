@@ -52,26 +52,31 @@ class WrapPass final : public TextSink, public KeptLines {
   void KeepLine(std::size_t line) override;
 
  private:
-  struct Prefix;
+  // The pass (wrap.cpp).
+  void EndLine(std::u32string_view lineBreak);
+  void Replay(const Text& held);
 
+  // The prefix of a line (prefix.cpp).
+  void HeadChar(char32_t ch);
+  void DecidePrefix(bool atEnd);
+
+  // Breaking a line into pieces (breaking.cpp).
   void Feed(std::u32string_view text, bool lineChars);
   std::size_t TakeWords(std::u32string_view text, std::size_t at, bool lineChars);
   bool FillLine(std::u32string_view text, std::size_t& at, bool lineChars);
-  void NoteContent(std::size_t blanks, std::u32string_view text);
+  void PutRun(std::u32string_view run);
   std::size_t TakePlacedWord(std::u32string_view text, std::size_t at);
+  void NoteContent(std::size_t blanks, std::u32string_view text);
   std::size_t TakeVerbatim(std::u32string_view text, std::size_t at);
   std::size_t TakeHeld(std::u32string_view text, std::size_t at);
   void Char(char32_t ch);
   void LineChar(char32_t ch);
-  void EndLine(std::u32string_view lineBreak);
-  void HeadChar(char32_t ch);
-  void DecidePrefix(bool atEnd);
   void BodyChar(char32_t ch);
   void EndWord();
+  void BreakBeforeWord();
   void Place();
   void Emit(std::u32string_view text);
   bool LineIsKept();
-  void Replay(const Text& held);
 
   WrapSettings settings_;
   WrapLimits limits_;

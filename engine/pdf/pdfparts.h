@@ -1,0 +1,41 @@
+// What the files of the clean-up of PDF copies share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "pdf/pdfcopy.h"
+#include "text/text.h"
+
+namespace sorvane {
+
+constexpr char32_t FormFeed = 0x0C;
+
+constexpr bool IsDigit(char32_t ch) {
+  return ch >= U'0' && ch <= U'9';
+}
+
+inline std::u32string_view Trimmed(std::u32string_view text) {
+  while (!text.empty() && (text.front() == Blank || text.front() == Tab)) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == Blank || text.back() == Tab)) text.remove_suffix(1);
+  return text;
+}
+
+// Ligatures and form feeds (ligatures.cpp).
+
+// Appends `text` to `to`, each ligature as its letters.
+void AppendWithLetters(Text& to, std::u32string_view text);
+
+// Page-number lines (pagenumbers.cpp).
+
+// The digits at the start of `text`, read off: their value, or none.
+bool ReadDigits(std::u32string_view& text, std::uint64_t& value);
+
+enum class PageNumber { None, Arabic, Roman };
+
+// Whether `line` (trimmed) holds only a page number: "12", "- 12 -", "Page 12", "12 / 40",
+// "Page 12 of 40", or a Roman numeral in any of these forms.
+PageNumber ReadPageNumber(std::u32string_view line, std::uint64_t& value);
+
+}  // namespace sorvane
