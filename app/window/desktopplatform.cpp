@@ -18,6 +18,24 @@ QByteArray Bytes(const std::string& bytes) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// What a read of the clipboard comes to: the owner's bytes made into a read by `given`; a
+// refusal is an empty read, no answer in time a read without one, and without an X display the
+// platform's own read (`fallback`).
+template <typename Read, typename Given, typename Fallback>
+Read FromAnswer(const ClipboardReader::Answer& answer, Given given, Fallback fallback) {
+  switch (answer.Result) {
+    case ClipboardReader::Outcome::Given:
+      return given();
+    case ClipboardReader::Outcome::Refused:
+      return {};
+    case ClipboardReader::Outcome::NoAnswer:
+      return {false, {}};
+    case ClipboardReader::Outcome::NoDisplay:
+      break;
+  }
+  return fallback();
+}
+
 }  // namespace
 
 bool DesktopPlatform::AsksTheOwner() {
@@ -27,34 +45,24 @@ bool DesktopPlatform::AsksTheOwner() {
 Platform::TextRead DesktopPlatform::ClipboardText() {
   if (!AsksTheOwner()) return Platform::ClipboardText();
   const ClipboardReader::Answer answer = reader_.Read(TextFormats, ClipboardAnswerTime);
-  switch (answer.Result) {
-    case ClipboardReader::Outcome::Given:
-      return {true, answer.Format == Latin1Format ? QString::fromLatin1(Bytes(answer.Bytes))
-                                                  : QString::fromUtf8(Bytes(answer.Bytes))};
-    case ClipboardReader::Outcome::Refused:
-      return {};
-    case ClipboardReader::Outcome::NoAnswer:
-      return {false, {}};
-    case ClipboardReader::Outcome::NoDisplay:
-      break;
-  }
-  return Platform::ClipboardText();
+  return FromAnswer<TextRead>(
+      answer,
+      [&answer]() -> TextRead {
+        return {true, answer.Format == Latin1Format ? QString::fromLatin1(Bytes(answer.Bytes))
+                                                    : QString::fromUtf8(Bytes(answer.Bytes))};
+      },
+      [this] { return Platform::ClipboardText(); });
 }
 
 Platform::HtmlRead DesktopPlatform::ClipboardHtml() {
   if (!AsksTheOwner()) return Platform::ClipboardHtml();
   const ClipboardReader::Answer answer = reader_.Read({"text/html"}, ClipboardAnswerTime);
-  switch (answer.Result) {
-    case ClipboardReader::Outcome::Given:
-      return {true, Bytes(HtmlAsUtf8(answer.Bytes))};
-    case ClipboardReader::Outcome::Refused:
-      return {};
-    case ClipboardReader::Outcome::NoAnswer:
-      return {false, {}};
-    case ClipboardReader::Outcome::NoDisplay:
-      break;
-  }
-  return Platform::ClipboardHtml();
+  return FromAnswer<HtmlRead>(
+      answer,
+      [&answer]() -> HtmlRead {
+        return {true, Bytes(HtmlAsUtf8(answer.Bytes))};
+      },
+      [this] { return Platform::ClipboardHtml(); });
 }
 
 bool DesktopPlatform::ClipboardOwnedElsewhere() {

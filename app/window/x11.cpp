@@ -13,6 +13,24 @@
 
 namespace sorvane {
 
+#ifdef SORVANE_HAVE_XCB
+namespace {
+
+// The window that owns the selection `atom`, 0 for none.
+unsigned SelectionOwner(xcb_connection_t* connection, xcb_atom_t atom) {
+  unsigned owner = 0;
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr);
+  if (reply != nullptr) {
+    owner = reply->owner;
+    std::free(reply);
+  }
+  return owner;
+}
+
+}  // namespace
+#endif
+
 bool CanOpenXDisplay(const std::string& display) {
 #ifdef SORVANE_HAVE_XCB
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
@@ -54,17 +72,10 @@ bool ClipboardOwnerQuery::Works() const {
 }
 
 unsigned ClipboardOwnerQuery::Owner() const {
-  unsigned owner = 0;
 #ifdef SORVANE_HAVE_XCB
-  if (!Works()) return owner;
-  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-      connection_, xcb_get_selection_owner(connection_, atom_), nullptr);
-  if (reply != nullptr) {
-    owner = reply->owner;
-    std::free(reply);
-  }
+  if (Works()) return SelectionOwner(connection_, atom_);
 #endif
-  return owner;
+  return 0;
 }
 
 #ifdef SORVANE_HAVE_XCB
@@ -229,17 +240,10 @@ ClipboardReader::Answer ClipboardReader::Read(const std::vector<std::string>& fo
 }
 
 unsigned ClipboardReader::Owner() {
-  unsigned owner = 0;
 #ifdef SORVANE_HAVE_XCB
-  if (!Connect()) return owner;
-  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-      connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr);
-  if (reply != nullptr) {
-    owner = reply->owner;
-    std::free(reply);
-  }
+  if (Connect()) return SelectionOwner(connection_, clipboard_);
 #endif
-  return owner;
+  return 0;
 }
 
 }  // namespace sorvane

@@ -5,7 +5,9 @@
 set -euo pipefail
 
 if [ -z "${SORVANE_ATSPI_SESSION:-}" ]; then
-  SORVANE_ATSPI_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  # (the search for a free display starts at a random number: a display just given up by the
+  # run before may not be free yet)
+  SORVANE_ATSPI_SESSION=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
     dbus-run-session -- bash "$0" "$@"
 fi
 

@@ -12,7 +12,9 @@ Fail() {
 BINARY=$(realpath "$1")
 
 if [ -z "${SORVANE_SMOKE_DISPLAY_READY:-}" ]; then
-  SORVANE_SMOKE_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  # (the search for a free display starts at a random number: a display just given up by the
+  # run before may not be free yet)
+  SORVANE_SMOKE_DISPLAY_READY=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
     bash "$0" "$BINARY"
 fi
 
