@@ -17,4 +17,8 @@ enum class Speaker { Batch, Window };
 // window's side. No line break is added.
 std::string ProgramMessage(Speaker speaker, std::string_view text);
 
+// A charset name from a page as one line of standard error: UTF-8, control characters shown as
+// "?", so that a page cannot break the line or send the terminal commands.
+std::string PrintableLabel(std::string_view label);
+
 }  // namespace sorvane
