@@ -3,6 +3,9 @@
 
 #include <array>
 
+#include "program/filenames.h"
+#include "text/text.h"
+
 namespace sorvane {
 namespace {
 
@@ -55,7 +58,8 @@ std::span<const LongOption> LongOptions() {
 }
 
 std::string UnrecognizedOption(std::string_view arg) {
-  return "unrecognized option '" + std::string(arg) + "'";
+  // (the word as a message shows a name: its control characters as "?")
+  return "unrecognized option '" + EncodeUtf8(FileNameInMessage(FileNameFromBytes(arg))) + "'";
 }
 
 ConvertOptions ReadConvertOptions(const std::vector<std::string>& args,

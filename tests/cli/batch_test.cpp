@@ -448,6 +448,7 @@ TEST(BatchOptions, WindowArgumentsRefusedBeforeTheWindow) {
   const std::vector<Row> rows = {
       {{"--bogus"}, 2, "sorvane: unrecognized option '--bogus'\n" + tryHelp},
       {{"--conver", "x.txt"}, 2, "sorvane: unrecognized option '--conver'\n" + tryHelp},
+      {{"--bogus\x1B[31m\x1E"}, 2, "sorvane: unrecognized option '--bogus?[31m?'\n" + tryHelp},
       {{"--open"}, std::nullopt, ""},
       {{"--open", "page.htm"}, std::nullopt, ""},
       {{"--help-viewer", "Sorvane.hlp"}, std::nullopt, ""},
