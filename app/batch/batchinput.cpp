@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -118,8 +119,10 @@ void FileInput::Checksum::Add(std::span<const char> bytes) {
     }
   }
   for (; bytes.size() - at >= WordBytes; at += WordBytes, length_ += WordBytes) {
+    // (read as one word, its first byte lowest, as the bytes of a word cut by a piece are)
     std::uint64_t word = 0;
-    for (unsigned k = 0; k < WordBytes; ++k) word |= byteAt(at + k) << (8 * k);
+    std::memcpy(&word, bytes.data() + at, WordBytes);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     mix(word);
   }
   for (; at < bytes.size(); ++at, ++length_) pending_ |= byteAt(at) << (8 * (length_ % WordBytes));
