@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace sorvane {
 namespace {
@@ -100,7 +102,47 @@ static_assert(std::is_sorted(Names.begin(), Names.end(),
 
 }  // namespace
 
+namespace {
+
+// A name of up to eight letters packed into one number, its first letter highest: no two names
+// give the same number (no name holds a NUL).
+constexpr std::size_t PackedLength = 8;
+constexpr std::uint64_t Packed(std::string_view name) {
+  std::uint64_t key = 0;
+  for (const char ch : name) key = key << 8 | static_cast<unsigned char>(ch);
+  return key;
+}
+
+struct Keyed {
+  std::uint64_t key;
+  Element element;
+};
+
+constexpr std::size_t ShortNames = static_cast<std::size_t>(std::count_if(
+    Names.begin(), Names.end(), [](const Named& n) { return n.name.size() <= PackedLength; }));
+
+// The names of up to eight letters by their numbers, sorted: a tag's name is found by a few
+// comparisons of numbers.
+constexpr std::array<Keyed, ShortNames> Keys = [] {
+  std::array<Keyed, ShortNames> keys{};
+  std::size_t at = 0;
+  for (const Named& n : Names) {
+    if (n.name.size() <= PackedLength) keys[at++] = {Packed(n.name), n.element};
+  }
+  std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  return keys;
+}();
+
+}  // namespace
+
 Element ElementNamed(std::string_view lowerName) {
+  if (lowerName.size() <= PackedLength) {
+    const std::uint64_t key = Packed(lowerName);
+    const auto it =
+        std::lower_bound(Keys.begin(), Keys.end(), key,
+                         [](const Keyed& k, std::uint64_t value) { return k.key < value; });
+    return it != Keys.end() && it->key == key ? it->element : Element::Other;
+  }
   const auto it =
       std::lower_bound(Names.begin(), Names.end(), lowerName,
                        [](const Named& n, std::string_view name) { return n.name < name; });

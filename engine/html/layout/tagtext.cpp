@@ -68,14 +68,14 @@ Text Collapsed(View text) {
 }
 
 // The lower-case ASCII name at the start of a tag's text.
-std::string TagName(View tag) {
-  std::string name;
+std::string_view TagName(View tag, TagNameBuffer& name) {
+  std::size_t length = 0;
   for (const char32_t ch : tag) {
     if (IsAsciiWhiteSpace(ch) || ch == U'/' || ch == U'>') break;
-    if (name.size() > 16) return std::string();  // longer than any name the layout knows
-    name += static_cast<char>(ch < 128 ? AsciiLower(ch) : U'?');
+    if (length == name.size()) return {};  // longer than any name the layout knows
+    name[length++] = static_cast<char>(ch < 128 ? AsciiLower(ch) : U'?');
   }
-  return name;
+  return {name.data(), length};
 }
 
 // A tag's attribute as written, its references not yet replaced: quoted by double or single

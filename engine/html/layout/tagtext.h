@@ -2,6 +2,7 @@
 // it writes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ View Trimmed(View text);
 // `text` with each run of white space one blank, none at its ends.
 Text Collapsed(View text);
 // The lower-case ASCII name at the start of a tag's text.
-std::string TagName(View tag);
+// (a name of more letters than the buffer holds is longer than any name the layout knows)
+using TagNameBuffer = std::array<char, 17>;
+std::string_view TagName(View tag, TagNameBuffer& name);
 // A tag's attribute as written, its references not yet replaced: quoted by double or single
 // quotes or unquoted; an attribute given without a value is there with an empty one.
 std::optional<View> RawAttribute(View tag, std::string_view lowerName);

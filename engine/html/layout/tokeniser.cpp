@@ -347,8 +347,8 @@ void BrowserLayoutPass::Layout::TagDone() {
   afterEquals_ = false;
   tagCut_ = false;
   // (the tag's text keeps its room for the next tag)
-  const std::string name = TagName(tag_);
-  const Element element = ElementNamed(name);
+  TagNameBuffer buffer;
+  const Element element = ElementNamed(TagName(tag_, buffer));
   if (endTag_) {
     if (element == Element::Title && rawKind_ == RawKind::Title) {
       rawKind_ = RawKind::Dropped;
