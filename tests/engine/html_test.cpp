@@ -22,10 +22,7 @@ namespace {
 using testing::Case;
 using testing::Visible;
 
-const CharacterNameTable& ShippedTable() {
-  static const CharacterNameTable table = testing::ReadTableFile(testing::ShippedTablePath());
-  return table;
-}
+using testing::ShippedTable;
 
 const CharacterNameTable& SmallTable() {
   static const CharacterNameTable table =

@@ -19,10 +19,7 @@ namespace {
 
 using testing::Case;
 
-const CharacterNameTable& ShippedTable() {
-  static const CharacterNameTable table = testing::ReadTableFile(testing::ShippedTablePath());
-  return table;
-}
+using testing::ShippedTable;
 
 bool TagsShown(const Case& c) {
   return c.Setting("ShowTagsOption") == U"y";

@@ -23,10 +23,7 @@ namespace {
 
 using testing::Case;
 
-const CharacterNameTable& ShippedTable() {
-  static const CharacterNameTable table = testing::ReadTableFile(testing::ShippedTablePath());
-  return table;
-}
+using testing::ShippedTable;
 
 Store WrapStoreFor(const Case& c) {
   Store store = testing::StoreFor(c);

@@ -35,6 +35,11 @@ CharacterNameTable ReadTableFile(const fs::path& path) {
   return table;
 }
 
+const CharacterNameTable& ShippedTable() {
+  static const CharacterNameTable table = ReadTableFile(ShippedTablePath());
+  return table;
+}
+
 ScratchDirectory::ScratchDirectory(const std::string& prefix) {
   const std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());

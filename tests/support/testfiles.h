@@ -17,6 +17,8 @@ std::filesystem::path ShippedTablePath();
 
 // A character-name table read from a file.
 CharacterNameTable ReadTableFile(const std::filesystem::path& path);
+// The shipped table, read once for all the tests of a program.
+const CharacterNameTable& ShippedTable();
 
 // A fresh directory under the test temporary directory, removed with everything in it when the
 // object goes. The name is unique even among tests that run at the same time.
