@@ -31,10 +31,10 @@ namespace {
 const QString Greeting = QStringLiteral(
     "Welcome to Sorvane. Your friend when working with text files, e-mail, HTML files, etc.");
 
-const QStringList OptionItems = {"KeepPre",    "RemInt",   "RemAll",        "NLatCaps",
-                                 "CapNLAfter", "NoCapNL",  "NrKeep",        "NrAfter",
-                                 "NrRem",      "short",    "KeepTABs",      "ConHex",
-                                 "PdfCopy",    "ShowTags", "BrowserLayout", "HTML"};
+const QStringList OptionItems = {
+    "KeepPre",    "RemInt",  "RemAll",    "NLatCaps", "CapNLAfter",    "NoCapNL",
+    "NrKeep",     "NrAfter", "NrRem",     "short",    "KeepTABs",      "ConHex",
+    "WholeMails", "PdfCopy", "WrapLines", "ShowTags", "BrowserLayout", "HTML"};
 
 QStringList Checked(WindowUnderTest& w) {
   QStringList checked;
@@ -71,13 +71,16 @@ QString Settings(const Store& store) {
                   QString::fromStdString(store.HexOption),
                   QString::fromStdString(store.ShowTagsOption),
                   QString::fromStdString(store.BrowserLayoutOption)) +
-         QStringLiteral(" PdfOption=") + QString::fromStdString(store.PdfOption);
+         QStringLiteral(" MailOption=%1 PdfOption=%2 WrapOption=%3 WrapWidth=%4")
+             .arg(QString::fromStdString(store.MailOption), QString::fromStdString(store.PdfOption),
+                  QString::fromStdString(store.WrapOption), QString::number(store.WrapWidth));
 }
 
 QString DefaultsWith(const QString& changes) {
   QString settings = QStringLiteral(
       "DocMode= CapMode=L NumberMode=L PrestringMode=L ShortLineOption= IndentOption= "
-      "HexOption= ShowTagsOption= BrowserLayoutOption= PdfOption=");
+      "HexOption= ShowTagsOption= BrowserLayoutOption= MailOption= PdfOption= WrapOption= "
+      "WrapWidth=72");
   for (const QString& change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = change.section(QLatin1Char('='), 0, 0);
     const qsizetype start = settings.indexOf(name + QLatin1Char('='));
@@ -357,6 +360,14 @@ class StartupTest : public QObject {
     QTest::newRow("F, PDF copies")
         << QStringList{"/F"} << "PdfOption=F" << defaults + QStringList{"PdfCopy"} << ">" << false
         << false << none;
+    QTest::newRow("M, whole mails")
+        << QStringList{"/M"} << "MailOption=M" << defaults + QStringList{"WholeMails"} << ">"
+        << false << false << none;
+    QTest::newRow("h ignores M") << QStringList{"/hM"} << "DocMode=H"
+                                 << defaults + QStringList{"HTML"} << ">" << true << false << none;
+    QTest::newRow("W30, lines wrapped at 30")
+        << QStringList{"/W30"} << "WrapOption=W WrapWidth=30" << defaults + QStringList{"WrapLines"}
+        << ">" << false << false << none;
     QTest::newRow("h ignores F") << QStringList{"/hF"} << "DocMode=H"
                                  << defaults + QStringList{"HTML"} << ">" << true << false << none;
     QTest::newRow("P then p") << QStringList{"/Pp"} << "PrestringMode=R"
