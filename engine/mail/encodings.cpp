@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mail/headers.h"
 #include "mail/reader.h"
@@ -139,21 +140,19 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
 
 }  // namespace
 
-void Reader::Decode(std::string_view line) {
-  Part& part = *part_;
-  const bool holds = part.kind != Kind::Attachment;
+namespace {
+
+// A line of `part`'s body decoded by its transfer encoding: its bytes counted, and kept when
+// `holds`.
+void DecodeLine(Part& part, std::string_view line, bool holds) {
   const auto take = [&part, holds](char byte) {
     ++part.size;
     if (holds) part.bytes.push_back(byte);
   };
-  const auto takeAll = [&part, holds](std::string_view bytes) {
-    part.size += bytes.size();
-    if (holds) part.bytes += bytes;
-  };
   switch (part.encoding) {
     case TransferEncoding::AsItStands:
     case TransferEncoding::Unknown:
-      takeAll(line);
+      Append(part, holds, line);
       take('\n');
       return;
     case TransferEncoding::QuotedPrintable: {
@@ -179,12 +178,34 @@ void Reader::Decode(std::string_view line) {
   }
 }
 
-Text Reader::PartText(Part& part) {
+}  // namespace
+
+void Reader::Decode(std::string_view line) {
+  Part& part = *part_;
+  const bool holds = part.kind != Kind::Attachment;
+  DecodeLine(part, line, holds);
+  if (holds) Hold(part, false);
+}
+
+// The bytes decoded so far handed to the holder: a few at a time, so that it is given pieces
+// worth writing, or `all` of them.
+void Reader::Hold(Part& part, bool all) {
+  constexpr std::size_t HandedLength = std::size_t{1} << 16;
+  if (!all && part.bytes.size() < HandedLength) return;
+  held_.Append(part.bytes);
+  part.bytes.clear();
+}
+
+Text Reader::PartText(const Part& part) {
+  std::string held;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  held_.Rewind();
+  while (const std::size_t count = held_.Read(buffer)) held.append(buffer.data(), count);
   const std::string& charset = part.type.Charset;
   if (source_ == MailSource::WindowText && (part.encoding == TransferEncoding::AsItStands ||
                                             part.encoding == TransferEncoding::Unknown)) {
     // the window's characters: below U+0100 they are the bytes the part was sent as
-    Text chars = DecodeUtf8(part.bytes);
+    Text chars = DecodeUtf8(held);
     bool bytes = true;
     for (const char32_t ch : chars) bytes = bytes && ch < 0x100;
     if (!bytes) return WithCrLfBreaks(chars);
@@ -193,7 +214,7 @@ Text Reader::PartText(Part& part) {
     for (const char32_t ch : chars) raw.push_back(static_cast<char>(ch));
     return WithCrLfBreaks(DecodeInCharset(raw, charset, charsets_));
   }
-  return WithCrLfBreaks(DecodeInCharset(part.bytes, charset, charsets_));
+  return WithCrLfBreaks(DecodeInCharset(held, charset, charsets_));
 }
 
 }  // namespace sorvane::mail

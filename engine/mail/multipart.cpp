@@ -119,19 +119,34 @@ void Reader::EndPart() {
     Emit(std::move(line));
     return;
   }
-  if (part.kind == Kind::PlainText && part.type.Format != "flowed" &&
-      source_ == MailSource::Bytes) {
-    // held as its bytes only: read from them in pieces, and written as it is re-flowed
-    std::string bytes = std::move(part.bytes);
+  Hold(part, true);
+  if (source_ == MailSource::Bytes) {
+    // read from the bytes held in pieces, and written as it is converted
     const std::string& label = part.type.Charset;
     Charset& charset =
         charsets_.Named(label.empty() || NamesUsAscii(label) ? std::string("utf-8") : label);
     BlockWriter block(*this);
-    ReflowPartBytes(bytes, charset, store_, block);
+    switch (part.kind) {
+      case Kind::PlainText:
+        if (part.type.Format == "flowed") {
+          UnflowPartBytes(held_, charset, part.type.DelSp == "yes", store_, block);
+        } else {
+          ReflowPartBytes(held_, charset, store_, block);
+        }
+        break;
+      case Kind::Html:
+        LayOutPartBytes(held_, charset, Names(), block);
+        break;
+      default:
+        PassPartBytes(held_, charset, block);
+        break;
+    }
+    held_.Clear();
     block.Finish();
     return;
   }
   const Text text = PartText(part);
+  held_.Clear();
   switch (part.kind) {
     case Kind::PlainText:
       if (part.type.Format == "flowed") {
@@ -141,16 +156,20 @@ void Reader::EndPart() {
       }
       return;
     case Kind::Html:
-      if (!names_) {
-        names_.emplace();
-        LoadCharacterNames(*names_, store_.DataDirectories);
-      }
-      Emit(LaidOutPart(text, *names_));
+      Emit(LaidOutPart(text, Names()));
       return;
     default:
       Emit(text);
       return;
   }
+}
+
+const CharacterNameTable& Reader::Names() {
+  if (!names_) {
+    names_.emplace();
+    LoadCharacterNames(*names_, store_.DataDirectories);
+  }
+  return *names_;
 }
 
 void Reader::CloseMultipartsTo(size_t count) {

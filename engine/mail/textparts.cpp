@@ -2,6 +2,10 @@
 #include "mail/textparts.h"
 
 #include <cstddef>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "html/layout/browserlayout.h"
 #include "pipeline/chain.h"
@@ -58,23 +62,92 @@ class Unfinished final : public TextSink {
   TextSink& next_;
 };
 
-// `bytes` decoded in `charset` a piece at a time into `sink`, which is finished.
-void DecodeInPieces(std::string_view bytes, Charset& charset, TextSink& sink) {
+// The bytes `held` decoded in `charset` a piece at a time, with CR LF breaks, into `sink`, which
+// is finished.
+void DecodeInPieces(PartHolder& held, Charset& charset, TextSink& sink) {
   constexpr std::size_t Piece = std::size_t{1} << 16;
   const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
+  CrLfBreaks breaks(sink);
+  std::vector<char> buffer(Piece);
+  std::size_t kept = 0;  // bytes of a character that the last piece ended inside
   Text decoded;
+  held.Rewind();
   while (true) {
-    const bool more = bytes.size() > Piece;
-    const std::string_view piece = more ? bytes.substr(0, Piece) : bytes;
+    if (kept == buffer.size()) buffer.resize(2 * buffer.size());
+    const std::size_t count = held.Read(std::span<char>(buffer).subspan(kept));
+    const bool more = count != 0;
+    const std::string_view piece(buffer.data(), kept + count);
     decoded.clear();
     const std::size_t read =
         utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
-    sink.Put(decoded);
-    bytes.remove_prefix(read);
+    breaks.Put(decoded);
     if (!more) break;
+    kept = piece.size() - read;
+    std::memmove(buffer.data(), buffer.data() + read, kept);
   }
-  sink.Finish();
+  breaks.Finish();
 }
+
+// A format=flowed text unflowed line by line as it comes: only the line not yet ended is held.
+class Unflow final : public TextSink {
+ public:
+  Unflow(bool delSp, const Store& store, TextSink& next)
+      : delSp_(delSp), store_(store), next_(next) {}
+  void Put(std::u32string_view piece) override {
+    while (!piece.empty()) {
+      const std::size_t lf = piece.find(Lf);
+      if (lf == std::u32string_view::npos) {
+        line_ += piece;
+        return;
+      }
+      line_ += piece.substr(0, lf);
+      piece.remove_prefix(lf + 1);
+      Line();
+    }
+  }
+  void Finish() override {
+    if (!line_.empty()) Line();
+    Close();
+    next_.Finish();
+  }
+
+ private:
+  // The line held, without its break: the quote depth taken off, then space-stuffing; a line
+  // that ends in a blank is flowed into the next, except the signature line "-- ".
+  void Line() {
+    std::u32string_view line = line_;
+    if (!line.empty() && line.back() == Cr) line.remove_suffix(1);
+    std::size_t depth = 0;
+    while (depth < line.size() && line[depth] == QuoteMark) ++depth;
+    line.remove_prefix(depth);
+    if (!line.empty() && line.front() == Blank) line.remove_prefix(1);
+    const bool signature = line == U"-- ";
+    const bool flowed = !signature && !line.empty() && line.back() == Blank;
+    if (open_ && depth != depth_) Close();
+    if (signature) Close();
+    if (flowed && delSp_) line.remove_suffix(1);
+    if (!open_) {
+      next_.Put(QuotePrefix(depth, store_));
+      depth_ = depth;
+      open_ = true;
+    }
+    next_.Put(line);
+    if (!flowed) Close();
+    line_.clear();
+  }
+  void Close() {
+    if (!open_) return;
+    next_.Put(CrLf());
+    open_ = false;
+  }
+
+  const bool delSp_;
+  const Store& store_;
+  TextSink& next_;
+  Text line_;
+  std::size_t depth_ = 0;  // the quote depth of the paragraph open
+  bool open_ = false;
+};
 
 // The options a part's text is converted with: those of `store`, without hex codes (the part's
 // transfer encoding reads them), whole mails or a document mode.
@@ -88,19 +161,36 @@ Store PartStore(const Store& store) {
 
 }  // namespace
 
-void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out) {
+void ReflowPartBytes(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out) {
   const Store partStore = PartStore(store);
   ChainPlan plan;
   {
     LongestLineMeasure measure;
-    CrLfBreaks breaks(measure);
-    DecodeInPieces(bytes, charset, breaks);
+    DecodeInPieces(bytes, charset, measure);
     plan.longestLine = measure.Longest();
   }
   Unfinished result(out);
   PassChain chain = ConversionChain(partStore, plan, result);
-  CrLfBreaks breaks(chain);
-  DecodeInPieces(bytes, charset, breaks);
+  DecodeInPieces(bytes, charset, chain);
+}
+
+void UnflowPartBytes(PartHolder& bytes, Charset& charset, bool delSp, const Store& store,
+                     TextSink& out) {
+  Unfinished result(out);
+  Unflow unflow(delSp, store, result);
+  DecodeInPieces(bytes, charset, unflow);
+}
+
+void LayOutPartBytes(PartHolder& bytes, Charset& charset, const CharacterNameTable& names,
+                     TextSink& out) {
+  Unfinished result(out);
+  BrowserLayoutPass layout(false, names, result);
+  DecodeInPieces(bytes, charset, layout);
+}
+
+void PassPartBytes(PartHolder& bytes, Charset& charset, TextSink& out) {
+  Unfinished result(out);
+  DecodeInPieces(bytes, charset, result);
 }
 
 Text WithCrLfBreaks(const Text& text) {
@@ -127,42 +217,10 @@ Text ReflowedPart(const Text& text, const Store& store) {
 }
 
 Text UnflowedPart(const Text& text, bool delSp, const Store& store) {
-  Text out;
-  Text paragraph;
-  std::size_t paragraphDepth = 0;
-  bool open = false;
-  const auto close = [&] {
-    if (!open) return;
-    out += QuotePrefix(paragraphDepth, store);
-    out += paragraph;
-    out += CrLf();
-    paragraph.clear();
-    open = false;
-  };
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find(Lf, begin);
-    const std::size_t next = end == Text::npos ? text.size() : end + 1;
-    if (end == Text::npos) end = text.size();
-    if (end > begin && text[end - 1] == Cr) --end;
-    std::u32string_view line(text.data() + begin, end - begin);
-    begin = next;
-    std::size_t depth = 0;
-    while (depth < line.size() && line[depth] == QuoteMark) ++depth;
-    line.remove_prefix(depth);
-    if (!line.empty() && line.front() == Blank) line.remove_prefix(1);
-    const bool signature = line == U"-- ";
-    const bool flowed = !signature && !line.empty() && line.back() == Blank;
-    if (open && depth != paragraphDepth) close();
-    if (signature) close();
-    if (flowed && delSp) line.remove_suffix(1);
-    paragraph += line;
-    paragraphDepth = depth;
-    open = true;
-    if (!flowed) close();
-  }
-  close();
-  return out;
+  TextCollector result;
+  Unflow unflow(delSp, store, result);
+  FeedWhole(text, unflow);
+  return std::move(result.text);
 }
 
 Text LaidOutPart(const Text& text, const CharacterNameTable& names) {
