@@ -144,7 +144,7 @@ std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
 
 void StreamInput::EndKeeping() {
   keeping_ = false;
-  spool_.Clear();
+  spool_.Release();
 }
 
 bool StreamInput::Restart() {

@@ -94,10 +94,15 @@ std::optional<std::size_t> Spool::Read(std::span<char> buffer) {
 }
 
 void Spool::Clear() {
-  std::string().swap(memory_);
+  memory_.clear();
   memoryAt_ = 0;
   if (file_ >= 0) ::close(file_);
   file_ = -1;
+}
+
+void Spool::Release() {
+  Clear();
+  std::string().swap(memory_);
 }
 
 void SpooledPartHolder::Append(std::string_view bytes) {

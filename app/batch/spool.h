@@ -35,8 +35,11 @@ class Spool {
   // The next bytes kept into `buffer`: how many, 0 after the last, nothing when reading the file
   // failed (errno says why).
   std::optional<std::size_t> Read(std::span<char> buffer);
-  // Lets go of everything kept, and of the file.
+  // Lets go of everything kept, and of the file; the room the memory had stays for the bytes kept
+  // next (at most the limit), so that keeping one part after another does not ask for it anew.
   void Clear();
+  // Lets go of everything kept, and of the room it had.
+  void Release();
   // Why keeping failed ("cannot spool NAME in DIR: REASON"); empty while it has not.
   const std::string& Problem() const { return problem_; }
   void SetProblem(int error);

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "html/layout/browserlayout.h"
 #include "pipeline/chain.h"
@@ -65,25 +66,31 @@ class Unfinished final : public TextSink {
 // The bytes `held` decoded in `charset` a piece at a time, with CR LF breaks, into `sink`, which
 // is finished.
 void DecodeInPieces(PartHolder& held, Charset& charset, TextSink& sink) {
-  constexpr std::size_t Piece = std::size_t{1} << 16;
   const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
   CrLfBreaks breaks(sink);
-  std::vector<char> buffer(Piece);
+  // (not cleared first: every byte of it is read into before it is decoded)
+  std::size_t size = std::size_t{1} << 16;
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(size);
   std::size_t kept = 0;  // bytes of a character that the last piece ended inside
   Text decoded;
   held.Rewind();
   while (true) {
-    if (kept == buffer.size()) buffer.resize(2 * buffer.size());
-    const std::size_t count = held.Read(std::span<char>(buffer).subspan(kept));
+    if (kept == size) {
+      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * size);
+      std::memcpy(larger.get(), buffer.get(), kept);
+      buffer = std::move(larger);
+      size *= 2;
+    }
+    const std::size_t count = held.Read(std::span<char>(buffer.get() + kept, size - kept));
     const bool more = count != 0;
-    const std::string_view piece(buffer.data(), kept + count);
+    const std::string_view piece(buffer.get(), kept + count);
     decoded.clear();
     const std::size_t read =
         utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
     breaks.Put(decoded);
     if (!more) break;
     kept = piece.size() - read;
-    std::memmove(buffer.data(), buffer.data() + read, kept);
+    std::memmove(buffer.get(), buffer.get() + read, kept);
   }
   breaks.Finish();
 }
