@@ -190,7 +190,6 @@ void Reader::Decode(std::string_view line) {
 // The bytes decoded so far handed to the holder: a few at a time, so that it is given pieces
 // worth writing, or `all` of them.
 void Reader::Hold(Part& part, bool all) {
-  constexpr std::size_t HandedLength = std::size_t{1} << 16;
   if (!all && part.bytes.size() < HandedLength) return;
   held_.Append(part.bytes);
   part.bytes.clear();

@@ -74,8 +74,12 @@ bool Reader::BoundaryLine(std::string_view line) {
     if (part_) EndPart();
     CloseMultipartsTo(level + 1);
     Multipart& multipart = multiparts_[level];
+    if (!multipart.sawBoundary) {
+      // the preamble is not shown
+      multipart.preamble.clear();
+      held_.Clear();
+    }
     multipart.sawBoundary = true;
-    multipart.preamble.clear();
     if (end) {
       multipart.ended = true;
       state_ = State::BetweenParts;
@@ -96,6 +100,10 @@ void Reader::BodyLine(std::string_view line) {
     if (!multipart.sawBoundary) {
       multipart.preamble += line;
       multipart.preamble.push_back('\n');
+      if (multipart.preamble.size() >= HandedLength) {
+        held_.Append(multipart.preamble);
+        multipart.preamble.clear();
+      }
     }
     return;
   }
@@ -180,8 +188,12 @@ void Reader::CloseMultipart() {
   Multipart multipart = std::move(multiparts_.back());
   multiparts_.pop_back();
   if (!multipart.sawBoundary) {
-    // a boundary that never came: the body is one part
-    Emit(ReflowedPart(WithCrLfBreaks(DecodeUtf8(multipart.preamble)), store_));
+    // a boundary that never came: the body is one part, re-flowed from the bytes held
+    held_.Append(multipart.preamble);
+    BlockWriter block(*this);
+    ReflowPartBytes(held_, charsets_.Named("utf-8"), store_, block);
+    held_.Clear();
+    block.Finish();
     return;
   }
   const Multipart::Choice* chosen = nullptr;

@@ -38,6 +38,9 @@ enum class Kind {
 
 enum class TransferEncoding { AsItStands, QuotedPrintable, Base64, Unknown };
 
+// The bytes handed to the holder at a time, so that it is given pieces worth writing.
+inline constexpr std::size_t HandedLength = std::size_t{1} << 16;
+
 // A part whose body is being read.
 struct Part {
   Kind kind = Kind::PlainText;
@@ -60,8 +63,10 @@ struct Multipart {
   std::string boundary;
   std::string subtype;
   bool sawBoundary = false;
-  bool ended = false;    // its end boundary has come: what follows is the epilogue
-  std::string preamble;  // until the first boundary, for a multipart whose boundary never comes
+  bool ended = false;  // its end boundary has come: what follows is the epilogue
+  // until the first boundary, for a multipart whose boundary never comes: the bytes not yet
+  // handed to the holder
+  std::string preamble;
   // multipart/alternative: the blocks each of its parts gave, and that part's kind
   struct Choice {
     Kind kind = Kind::PlainText;
