@@ -83,27 +83,27 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
     Append(part, holds, "\n");
     return;
   }
-  std::string decoded;  // (this line's bytes)
-  if (holds) decoded.reserve(line.size() / 4 * 3 + 3);
+  if (holds) part.bytes.reserve(part.bytes.size() + line.size() / 4 * 3 + 3);
   std::uint64_t count = 0;
   unsigned bits = part.bits;
   unsigned digits = part.digits;
+  bool padded = part.padded;  // (kept apart: the loop's writes of bytes could alias the part's)
   // what this line has decoded so far, and the group not yet complete, into the part
   const auto keep = [&] {
     part.size += count;
-    if (holds) part.bytes += decoded;
     part.bits = bits;
     part.digits = digits;
   };
   for (size_t i = 0; i < line.size(); ++i) {
     const unsigned char value = Base64Digits[static_cast<unsigned char>(line[i])];
-    if (value < 64 && !part.padded) {
+    if (value < 64 && !padded) {
       bits = bits << 6 | value;
       if (++digits == 4) {
         if (holds) {
-          decoded.push_back(static_cast<char>(bits >> 16 & 0xFF));
-          decoded.push_back(static_cast<char>(bits >> 8 & 0xFF));
-          decoded.push_back(static_cast<char>(bits & 0xFF));
+          const char group[3] = {static_cast<char>(bits >> 16 & 0xFF),
+                                 static_cast<char>(bits >> 8 & 0xFF),
+                                 static_cast<char>(bits & 0xFF)};
+          part.bytes.append(group, 3);
         }
         count += 3;
         bits = 0;
@@ -112,16 +112,16 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
       continue;
     }
     if (value == WhiteDigit) continue;
-    if (value == PadDigit && (part.padded || digits >= 2)) {
-      // padding ends the data: the group it ends gives its bytes
-      if (!part.padded) {
+    if (value == PadDigit && (padded || digits >= 2)) {
+      // padding ends the data: the group it ends gives its bytes, and no digit after it is read
+      if (!padded) {
         keep();
         count = 0;
-        decoded.clear();
         EndBase64Group(part, holds);
         bits = 0;
         digits = 0;
       }
+      padded = true;
       part.padded = true;
       continue;
     }
