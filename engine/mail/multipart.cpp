@@ -137,16 +137,16 @@ void Reader::EndPart() {
     switch (part.kind) {
       case Kind::PlainText:
         if (part.type.Format == "flowed") {
-          UnflowPartBytes(held_, charset, part.type.DelSp == "yes", store_, block);
+          reading_.Unflow(held_, charset, part.type.DelSp == "yes", store_, block);
         } else {
-          ReflowPartBytes(held_, charset, store_, block);
+          reading_.Reflow(held_, charset, store_, block);
         }
         break;
       case Kind::Html:
-        LayOutPartBytes(held_, charset, Names(), block);
+        reading_.LayOut(held_, charset, Names(), block);
         break;
       default:
-        PassPartBytes(held_, charset, block);
+        reading_.Pass(held_, charset, block);
         break;
     }
     held_.Clear();
@@ -191,7 +191,7 @@ void Reader::CloseMultipart() {
     // a boundary that never came: the body is one part, re-flowed from the bytes held
     held_.Append(multipart.preamble);
     BlockWriter block(*this);
-    ReflowPartBytes(held_, charsets_.Named("utf-8"), store_, block);
+    reading_.Reflow(held_, charsets_.Named("utf-8"), store_, block);
     held_.Clear();
     block.Finish();
     return;

@@ -14,6 +14,7 @@
 #include "mail/headers.h"
 #include "mail/mail.h"
 #include "mail/partholder.h"
+#include "mail/textparts.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
 #include "text/text.h"
@@ -116,6 +117,7 @@ class Reader {
   const MailSource source_;
   TextSink& out_;
   PartHolder& held_;  // the bytes of the text part being read
+  PartReading reading_;
 
   State state_ = State::Headers;
   bool started_ = false;

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "html/layout/browserlayout.h"
 #include "pipeline/chain.h"
@@ -63,42 +63,10 @@ class Unfinished final : public TextSink {
   TextSink& next_;
 };
 
-// The bytes `held` decoded in `charset` a piece at a time, with CR LF breaks, into `sink`, which
-// is finished.
-void DecodeInPieces(PartHolder& held, Charset& charset, TextSink& sink) {
-  const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
-  CrLfBreaks breaks(sink);
-  // (not cleared first: every byte of it is read into before it is decoded)
-  std::size_t size = std::size_t{1} << 16;
-  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(size);
-  std::size_t kept = 0;  // bytes of a character that the last piece ended inside
-  Text decoded;
-  held.Rewind();
-  while (true) {
-    if (kept == size) {
-      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * size);
-      std::memcpy(larger.get(), buffer.get(), kept);
-      buffer = std::move(larger);
-      size *= 2;
-    }
-    const std::size_t count = held.Read(std::span<char>(buffer.get() + kept, size - kept));
-    const bool more = count != 0;
-    const std::string_view piece(buffer.get(), kept + count);
-    decoded.clear();
-    const std::size_t read =
-        utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
-    breaks.Put(decoded);
-    if (!more) break;
-    kept = piece.size() - read;
-    std::memmove(buffer.get(), buffer.get() + read, kept);
-  }
-  breaks.Finish();
-}
-
 // A format=flowed text unflowed line by line as it comes: only the line not yet ended is held.
-class Unflow final : public TextSink {
+class Unflower final : public TextSink {
  public:
-  Unflow(bool delSp, const Store& store, TextSink& next)
+  Unflower(bool delSp, const Store& store, TextSink& next)
       : delSp_(delSp), store_(store), next_(next) {}
   void Put(std::u32string_view piece) override {
     while (!piece.empty()) {
@@ -168,36 +136,62 @@ Store PartStore(const Store& store) {
 
 }  // namespace
 
-void ReflowPartBytes(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out) {
+// The bytes `held` decoded in `charset` a piece at a time, with CR LF breaks, into `sink`, which
+// is finished.
+void PartReading::Decode(PartHolder& held, Charset& charset, TextSink& sink) {
+  constexpr std::size_t Piece = std::size_t{1} << 16;
+  const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
+  CrLfBreaks breaks(sink);
+  if (room_.size() < Piece) room_.resize(Piece);
+  std::size_t kept = 0;  // bytes of a character that the last piece ended inside
+  Text decoded;
+  held.Rewind();
+  while (true) {
+    if (kept == room_.size()) room_.resize(2 * room_.size());
+    const std::size_t count = held.Read(std::span<char>(room_).subspan(kept));
+    const bool more = count != 0;
+    const std::string_view piece(room_.data(), kept + count);
+    decoded.clear();
+    const std::size_t read =
+        utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
+    breaks.Put(decoded);
+    if (!more) break;
+    kept = piece.size() - read;
+    std::memmove(room_.data(), room_.data() + read, kept);
+  }
+  breaks.Finish();
+}
+
+void PartReading::Reflow(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out) {
   const Store partStore = PartStore(store);
   ChainPlan plan;
   {
     LongestLineMeasure measure;
-    DecodeInPieces(bytes, charset, measure);
+    Decode(bytes, charset, measure);
     plan.longestLine = measure.Longest();
   }
   Unfinished result(out);
   PassChain chain = ConversionChain(partStore, plan, result);
-  DecodeInPieces(bytes, charset, chain);
+  Decode(bytes, charset, chain);
 }
 
-void UnflowPartBytes(PartHolder& bytes, Charset& charset, bool delSp, const Store& store,
-                     TextSink& out) {
+void PartReading::Unflow(PartHolder& bytes, Charset& charset, bool delSp, const Store& store,
+                         TextSink& out) {
   Unfinished result(out);
-  Unflow unflow(delSp, store, result);
-  DecodeInPieces(bytes, charset, unflow);
+  Unflower unflow(delSp, store, result);
+  Decode(bytes, charset, unflow);
 }
 
-void LayOutPartBytes(PartHolder& bytes, Charset& charset, const CharacterNameTable& names,
-                     TextSink& out) {
+void PartReading::LayOut(PartHolder& bytes, Charset& charset, const CharacterNameTable& names,
+                         TextSink& out) {
   Unfinished result(out);
   BrowserLayoutPass layout(false, names, result);
-  DecodeInPieces(bytes, charset, layout);
+  Decode(bytes, charset, layout);
 }
 
-void PassPartBytes(PartHolder& bytes, Charset& charset, TextSink& out) {
+void PartReading::Pass(PartHolder& bytes, Charset& charset, TextSink& out) {
   Unfinished result(out);
-  DecodeInPieces(bytes, charset, result);
+  Decode(bytes, charset, result);
 }
 
 Text WithCrLfBreaks(const Text& text) {
@@ -225,7 +219,7 @@ Text ReflowedPart(const Text& text, const Store& store) {
 
 Text UnflowedPart(const Text& text, bool delSp, const Store& store) {
   TextCollector result;
-  Unflow unflow(delSp, store, result);
+  Unflower unflow(delSp, store, result);
   FeedWhole(text, unflow);
   return std::move(result.text);
 }

@@ -2,6 +2,8 @@
 // reader.h reads the parts; this is what becomes of their text.)
 #pragma once
 
+#include <vector>
+
 #include "bytes/charsets.h"
 #include "pipeline/pieces.h"
 
@@ -19,22 +21,25 @@ Text WithCrLfBreaks(const Text& text);
 // codes aside: they are read by the part's transfer encoding).
 Text ReflowedPart(const Text& text, const Store& store);
 
-// The parts below are held as their bytes in `charset` and read from them a piece at a time, so
-// that only the bytes are held; each result goes to `out`, which is not finished.
+// Parts held as their bytes in `charset`, read from them a piece at a time, so that only the
+// bytes are held; each result goes to `out`, which is not finished. The room the pieces are read
+// into is kept from one part to the next.
+class PartReading {
+ public:
+  // A text/plain part re-flowed, read twice: once to measure its lines.
+  void Reflow(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out);
+  // A format=flowed part unflowed, as UnflowedPart does.
+  void Unflow(PartHolder& bytes, Charset& charset, bool delSp, const Store& store, TextSink& out);
+  // A text/html part laid out, as LaidOutPart does.
+  void LayOut(PartHolder& bytes, Charset& charset, const CharacterNameTable& names, TextSink& out);
+  // Any other text part as it stands, with CR LF breaks.
+  void Pass(PartHolder& bytes, Charset& charset, TextSink& out);
 
-// A text/plain part re-flowed, read twice: once to measure its lines.
-void ReflowPartBytes(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out);
+ private:
+  void Decode(PartHolder& bytes, Charset& charset, TextSink& sink);
 
-// A format=flowed part unflowed, as UnflowedPart does.
-void UnflowPartBytes(PartHolder& bytes, Charset& charset, bool delSp, const Store& store,
-                     TextSink& out);
-
-// A text/html part laid out, as LaidOutPart does.
-void LayOutPartBytes(PartHolder& bytes, Charset& charset, const CharacterNameTable& names,
-                     TextSink& out);
-
-// Any other text part as it stands, with CR LF breaks.
-void PassPartBytes(PartHolder& bytes, Charset& charset, TextSink& out);
+  std::vector<char> room_;
+};
 
 // A format=flowed part unflowed: space-stuffing taken off, each run of flowed lines of one quote
 // depth joined into one line (with `delSp`, without the blank before each line end), the depth
