@@ -13,6 +13,7 @@
 #include "batch/batchoutput.h"
 #include "batch/batchusage.h"
 #include "batch/messages.h"
+#include "batch/spool.h"
 #include "bytes/charsets.h"
 #include "bytes/decoding.h"
 #include "html/charnames.h"
@@ -97,14 +98,23 @@ class Conversion {
     }
     input_.EndKeeping();
     BatchWriter writer(out_);
-    MailReader reader(store_, MailSource::Bytes, writer);
+    SpooledPartHolder held(shownName_);
+    MailReader reader(store_, MailSource::Bytes, writer, &held);
     reader.Put(head);
     head = std::string();
-    if (!ReadThrough([&reader](std::string_view piece) { reader.Put(piece); }, bytes, &writer)) {
-      out_.flush();
-      return writer.Good() ? ReadFailure() : WriteFailure();
+    while (held.Problem().empty()) {
+      const std::optional<std::size_t> count = ReadPiece();
+      if (!count) {
+        out_.flush();
+        return writer.Good() ? ReadFailure() : WriteFailure();
+      }
+      if (*count == 0) break;
+      reader.Put(std::string_view(buffer_.data(), *count));
+      if (!writer.Good()) return WriteFailure();
     }
-    reader.Finish();
+    if (held.Problem().empty()) reader.Finish();
+    // (a part that could not be kept is not converted, and what came before it is no result)
+    if (!held.Problem().empty()) return SpoolFailure(held.Problem());
     if (!writer.Good()) return WriteFailure();
     return 0;
   }
@@ -204,6 +214,11 @@ class Conversion {
   // The input could not be read again as the first pass read it.
   int ReadFailure() {
     err_ << ProgramMessage(Speaker::Batch, "cannot read " + shownName_) << "\n";
+    return StreamFailureStatus;
+  }
+
+  int SpoolFailure(const std::string& problem) {
+    err_ << ProgramMessage(Speaker::Batch, problem) << "\n";
     return StreamFailureStatus;
   }
 

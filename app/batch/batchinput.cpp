@@ -7,34 +7,15 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include "program/filenames.h"
-#include "text/text.h"
 
 namespace sorvane {
 namespace {
 
 // Standard input up to this size is kept in memory; beyond it goes to a temporary file.
 constexpr std::size_t MemoryLimit = HoldLength(std::size_t{1} << 20);
-
-// Reads into `buffer` from `fd`, going on after an interrupted call.
-std::optional<std::size_t> ReadFrom(int fd, std::span<char> buffer) {
-  while (true) {
-    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) return std::nullopt;
-  }
-}
-
-// The directory for temporary files: TMPDIR when set, else /tmp.
-std::string TemporaryDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
 
 }  // namespace
 
@@ -135,66 +116,13 @@ std::uint64_t FileInput::Checksum::Value() const {
 }
 
 StreamInput::StreamInput(std::istream& in, std::string shownName)
-    : in_(&in), shownName_(std::move(shownName)) {}
+    : in_(&in), spool_(std::move(shownName), MemoryLimit) {}
 
 StreamInput::StreamInput(int fd, std::string shownName)
-    : fd_(fd), shownName_(std::move(shownName)) {}
-
-std::string StreamInput::SpoolProblem(const std::string& dir, int error) const {
-  return "cannot spool " + shownName_ + " in " +
-         EncodeUtf8(FileNameInMessage(FileNameFromBytes(dir))) + ": " + std::strerror(error);
-}
-
-StreamInput::~StreamInput() {
-  if (spool_ >= 0) ::close(spool_);
-}
-
-bool StreamInput::StartSpool() {
-  const std::string dir = TemporaryDirectory();
-  std::string path = dir + "/sorvane-XXXXXX";
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  spool_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (spool_ < 0) {
-    spoolProblem_ = SpoolProblem(dir, errno);
-    return false;
-  }
-  // Gone from the directory at once: nothing is left behind, whatever ends the program.
-  ::unlink(name.data());
-  const std::string kept = std::move(memory_);
-  std::string().swap(memory_);
-  return Keep(kept.data(), kept.size());
-}
-
-// Keeps `count` bytes read in the first pass.
-bool StreamInput::Keep(const char* bytes, std::size_t count) {
-  if (spool_ < 0 && memory_.size() + count <= MemoryLimit) {
-    memory_.append(bytes, count);
-    return true;
-  }
-  if (spool_ < 0) return StartSpool() && Keep(bytes, count);
-  while (count > 0) {
-    const ssize_t written = ::write(spool_, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int error = written < 0 ? errno : ENOSPC;
-      spoolProblem_ = SpoolProblem(TemporaryDirectory(), error);
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+    : fd_(fd), spool_(std::move(shownName), MemoryLimit) {}
 
 std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
-  if (!firstPass_) {
-    if (spool_ >= 0) return ReadFrom(spool_, buffer);
-    const std::size_t count = std::min(buffer.size(), memory_.size() - memoryAt_);
-    std::memcpy(buffer.data(), memory_.data() + memoryAt_, count);
-    memoryAt_ += count;
-    return count;
-  }
+  if (!firstPass_) return spool_.Read(buffer);
   if (ended_) return 0;
   std::size_t count = 0;
   if (in_ == nullptr) {
@@ -210,15 +138,13 @@ std::optional<std::size_t> StreamInput::Read(std::span<char> buffer) {
       ended_ = true;
     }
   }
-  if (keeping_ && !Keep(buffer.data(), count)) return std::nullopt;
+  if (keeping_ && !spool_.Keep(std::string_view(buffer.data(), count))) return std::nullopt;
   return count;
 }
 
 void StreamInput::EndKeeping() {
   keeping_ = false;
-  std::string().swap(memory_);
-  if (spool_ >= 0) ::close(spool_);
-  spool_ = -1;
+  spool_.Release();
 }
 
 bool StreamInput::Restart() {
@@ -231,8 +157,7 @@ bool StreamInput::Restart() {
     }
   }
   firstPass_ = false;
-  memoryAt_ = 0;
-  return spool_ < 0 || ::lseek(spool_, 0, SEEK_SET) == 0;
+  return spool_.Rewind();
 }
 
 }  // namespace sorvane

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "batch/spool.h"
+
 namespace sorvane {
 
 class BatchInput {
@@ -93,31 +95,21 @@ class StreamInput final : public BatchInput {
   explicit StreamInput(std::istream& in, std::string shownName = "standard input");
   // Reads the open file `fd` (a pipe, a terminal), which stays open.
   explicit StreamInput(int fd, std::string shownName = "standard input");
-  ~StreamInput() override;
 
   std::optional<std::size_t> Read(std::span<char> buffer) override;
   bool Restart() override;
   bool Unchanged() const override { return true; }
   void EndKeeping() override;
   // Keeping the bytes failed: no temporary directory, no space in it.
-  std::string ReadProblem() const override { return spoolProblem_; }
+  std::string ReadProblem() const override { return spool_.Problem(); }
 
  private:
-  bool Keep(const char* bytes, std::size_t count);
-  bool StartSpool();
-
-  std::string SpoolProblem(const std::string& dir, int error) const;
-
   std::istream* in_ = nullptr;
   int fd_ = -1;
-  std::string shownName_;
   bool firstPass_ = true;
   bool keeping_ = true;  // the first pass keeps what it reads for the later ones
   bool ended_ = false;
-  std::string memory_;        // what the first pass read, while it is small
-  std::size_t memoryAt_ = 0;  // where a later pass reads it
-  int spool_ = -1;            // the temporary file, once the input outgrew the memory
-  std::string spoolProblem_;
+  Spool spool_;  // what the first pass read
 };
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mail/headers.h"
 #include "mail/reader.h"
@@ -82,27 +83,27 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
     Append(part, holds, "\n");
     return;
   }
-  std::string decoded;  // (this line's bytes)
-  if (holds) decoded.reserve(line.size() / 4 * 3 + 3);
+  if (holds) part.bytes.reserve(part.bytes.size() + line.size() / 4 * 3 + 3);
   std::uint64_t count = 0;
   unsigned bits = part.bits;
   unsigned digits = part.digits;
+  bool padded = part.padded;  // (kept apart: the loop's writes of bytes could alias the part's)
   // what this line has decoded so far, and the group not yet complete, into the part
   const auto keep = [&] {
     part.size += count;
-    if (holds) part.bytes += decoded;
     part.bits = bits;
     part.digits = digits;
   };
   for (size_t i = 0; i < line.size(); ++i) {
     const unsigned char value = Base64Digits[static_cast<unsigned char>(line[i])];
-    if (value < 64 && !part.padded) {
+    if (value < 64 && !padded) {
       bits = bits << 6 | value;
       if (++digits == 4) {
         if (holds) {
-          decoded.push_back(static_cast<char>(bits >> 16 & 0xFF));
-          decoded.push_back(static_cast<char>(bits >> 8 & 0xFF));
-          decoded.push_back(static_cast<char>(bits & 0xFF));
+          const char group[3] = {static_cast<char>(bits >> 16 & 0xFF),
+                                 static_cast<char>(bits >> 8 & 0xFF),
+                                 static_cast<char>(bits & 0xFF)};
+          part.bytes.append(group, 3);
         }
         count += 3;
         bits = 0;
@@ -111,16 +112,16 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
       continue;
     }
     if (value == WhiteDigit) continue;
-    if (value == PadDigit && (part.padded || digits >= 2)) {
-      // padding ends the data: the group it ends gives its bytes
-      if (!part.padded) {
+    if (value == PadDigit && (padded || digits >= 2)) {
+      // padding ends the data: the group it ends gives its bytes, and no digit after it is read
+      if (!padded) {
         keep();
         count = 0;
-        decoded.clear();
         EndBase64Group(part, holds);
         bits = 0;
         digits = 0;
       }
+      padded = true;
       part.padded = true;
       continue;
     }
@@ -139,21 +140,19 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
 
 }  // namespace
 
-void Reader::Decode(std::string_view line) {
-  Part& part = *part_;
-  const bool holds = part.kind != Kind::Attachment;
+namespace {
+
+// A line of `part`'s body decoded by its transfer encoding: its bytes counted, and kept when
+// `holds`.
+void DecodeLine(Part& part, std::string_view line, bool holds) {
   const auto take = [&part, holds](char byte) {
     ++part.size;
     if (holds) part.bytes.push_back(byte);
   };
-  const auto takeAll = [&part, holds](std::string_view bytes) {
-    part.size += bytes.size();
-    if (holds) part.bytes += bytes;
-  };
   switch (part.encoding) {
     case TransferEncoding::AsItStands:
     case TransferEncoding::Unknown:
-      takeAll(line);
+      Append(part, holds, line);
       take('\n');
       return;
     case TransferEncoding::QuotedPrintable: {
@@ -179,12 +178,33 @@ void Reader::Decode(std::string_view line) {
   }
 }
 
-Text Reader::PartText(Part& part) {
+}  // namespace
+
+void Reader::Decode(std::string_view line) {
+  Part& part = *part_;
+  const bool holds = part.kind != Kind::Attachment;
+  DecodeLine(part, line, holds);
+  if (holds) Hold(part, false);
+}
+
+// The bytes decoded so far handed to the holder: a few at a time, so that it is given pieces
+// worth writing, or `all` of them.
+void Reader::Hold(Part& part, bool all) {
+  if (!all && part.bytes.size() < HandedLength) return;
+  held_.Append(part.bytes);
+  part.bytes.clear();
+}
+
+Text Reader::PartText(const Part& part) {
+  std::string held;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  held_.Rewind();
+  while (const std::size_t count = held_.Read(buffer)) held.append(buffer.data(), count);
   const std::string& charset = part.type.Charset;
   if (source_ == MailSource::WindowText && (part.encoding == TransferEncoding::AsItStands ||
                                             part.encoding == TransferEncoding::Unknown)) {
     // the window's characters: below U+0100 they are the bytes the part was sent as
-    Text chars = DecodeUtf8(part.bytes);
+    Text chars = DecodeUtf8(held);
     bool bytes = true;
     for (const char32_t ch : chars) bytes = bytes && ch < 0x100;
     if (!bytes) return WithCrLfBreaks(chars);
@@ -193,7 +213,7 @@ Text Reader::PartText(Part& part) {
     for (const char32_t ch : chars) raw.push_back(static_cast<char>(ch));
     return WithCrLfBreaks(DecodeInCharset(raw, charset, charsets_));
   }
-  return WithCrLfBreaks(DecodeInCharset(part.bytes, charset, charsets_));
+  return WithCrLfBreaks(DecodeInCharset(held, charset, charsets_));
 }
 
 }  // namespace sorvane::mail

@@ -161,8 +161,13 @@ void Reader::Finish() {
 
 // ---- MailReader
 
-MailReader::MailReader(const Store& store, MailSource source, TextSink& out)
-    : reader_(std::make_unique<mail::Reader>(store, source, out)) {}
+MailReader::MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held) {
+  if (held == nullptr) {
+    ownHolder_ = std::make_unique<MemoryPartHolder>();
+    held = ownHolder_.get();
+  }
+  reader_ = std::make_unique<mail::Reader>(store, source, out, *held);
+}
 
 MailReader::~MailReader() = default;
 

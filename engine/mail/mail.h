@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "mail/partholder.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
 #include "text/text.h"
@@ -62,10 +63,11 @@ class Reader;
 
 // Reads a message (or a mailbox of them) fed in pieces of bytes, cut anywhere, and hands the
 // text shown of it to `out`, with CR LF breaks. The text must begin as MessageCheck says a
-// message does. A text part is held until it ends, decoded; an attachment is counted, not held.
+// message does. A text part's decoded bytes are kept in `held` (in memory when none is given)
+// until it ends; an attachment is counted, not held.
 class MailReader {
  public:
-  MailReader(const Store& store, MailSource source, TextSink& out);
+  MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held = nullptr);
   ~MailReader();
   MailReader(const MailReader&) = delete;
   MailReader& operator=(const MailReader&) = delete;
@@ -74,6 +76,7 @@ class MailReader {
   void Finish();
 
  private:
+  std::unique_ptr<PartHolder> ownHolder_;  // when none was given
   std::unique_ptr<mail::Reader> reader_;
   std::string line_;  // the line not yet ended
 };

@@ -74,8 +74,12 @@ bool Reader::BoundaryLine(std::string_view line) {
     if (part_) EndPart();
     CloseMultipartsTo(level + 1);
     Multipart& multipart = multiparts_[level];
+    if (!multipart.sawBoundary) {
+      // the preamble is not shown
+      multipart.preamble.clear();
+      held_.Clear();
+    }
     multipart.sawBoundary = true;
-    multipart.preamble.clear();
     if (end) {
       multipart.ended = true;
       state_ = State::BetweenParts;
@@ -96,6 +100,10 @@ void Reader::BodyLine(std::string_view line) {
     if (!multipart.sawBoundary) {
       multipart.preamble += line;
       multipart.preamble.push_back('\n');
+      if (multipart.preamble.size() >= HandedLength) {
+        held_.Append(multipart.preamble);
+        multipart.preamble.clear();
+      }
     }
     return;
   }
@@ -119,19 +127,34 @@ void Reader::EndPart() {
     Emit(std::move(line));
     return;
   }
-  if (part.kind == Kind::PlainText && part.type.Format != "flowed" &&
-      source_ == MailSource::Bytes) {
-    // held as its bytes only: read from them in pieces, and written as it is re-flowed
-    std::string bytes = std::move(part.bytes);
+  Hold(part, true);
+  if (source_ == MailSource::Bytes) {
+    // read from the bytes held in pieces, and written as it is converted
     const std::string& label = part.type.Charset;
     Charset& charset =
         charsets_.Named(label.empty() || NamesUsAscii(label) ? std::string("utf-8") : label);
     BlockWriter block(*this);
-    ReflowPartBytes(bytes, charset, store_, block);
+    switch (part.kind) {
+      case Kind::PlainText:
+        if (part.type.Format == "flowed") {
+          reading_.Unflow(held_, charset, part.type.DelSp == "yes", store_, block);
+        } else {
+          reading_.Reflow(held_, charset, store_, block);
+        }
+        break;
+      case Kind::Html:
+        reading_.LayOut(held_, charset, Names(), block);
+        break;
+      default:
+        reading_.Pass(held_, charset, block);
+        break;
+    }
+    held_.Clear();
     block.Finish();
     return;
   }
   const Text text = PartText(part);
+  held_.Clear();
   switch (part.kind) {
     case Kind::PlainText:
       if (part.type.Format == "flowed") {
@@ -141,16 +164,20 @@ void Reader::EndPart() {
       }
       return;
     case Kind::Html:
-      if (!names_) {
-        names_.emplace();
-        LoadCharacterNames(*names_, store_.DataDirectories);
-      }
-      Emit(LaidOutPart(text, *names_));
+      Emit(LaidOutPart(text, Names()));
       return;
     default:
       Emit(text);
       return;
   }
+}
+
+const CharacterNameTable& Reader::Names() {
+  if (!names_) {
+    names_.emplace();
+    LoadCharacterNames(*names_, store_.DataDirectories);
+  }
+  return *names_;
 }
 
 void Reader::CloseMultipartsTo(size_t count) {
@@ -161,8 +188,12 @@ void Reader::CloseMultipart() {
   Multipart multipart = std::move(multiparts_.back());
   multiparts_.pop_back();
   if (!multipart.sawBoundary) {
-    // a boundary that never came: the body is one part
-    Emit(ReflowedPart(WithCrLfBreaks(DecodeUtf8(multipart.preamble)), store_));
+    // a boundary that never came: the body is one part, re-flowed from the bytes held
+    held_.Append(multipart.preamble);
+    BlockWriter block(*this);
+    reading_.Reflow(held_, charsets_.Named("utf-8"), store_, block);
+    held_.Clear();
+    block.Finish();
     return;
   }
   const Multipart::Choice* chosen = nullptr;

@@ -13,6 +13,8 @@
 #include "html/charnames.h"
 #include "mail/headers.h"
 #include "mail/mail.h"
+#include "mail/partholder.h"
+#include "mail/textparts.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
 #include "text/text.h"
@@ -37,6 +39,9 @@ enum class Kind {
 
 enum class TransferEncoding { AsItStands, QuotedPrintable, Base64, Unknown };
 
+// The bytes handed to the holder at a time, so that it is given pieces worth writing.
+inline constexpr std::size_t HandedLength = std::size_t{1} << 16;
+
 // A part whose body is being read.
 struct Part {
   Kind kind = Kind::PlainText;
@@ -44,7 +49,7 @@ struct Part {
   FieldParameters type;
   std::optional<Text> name;
   std::string typeName;  // "image/png"
-  std::string bytes;     // the decoded body of a text part
+  std::string bytes;     // decoded bytes of a text part not yet handed to the holder
   std::uint64_t size = 0;
   // base64: the digits of the group not yet complete, whether padding has ended the data, and
   // whether it has gone wrong
@@ -59,8 +64,10 @@ struct Multipart {
   std::string boundary;
   std::string subtype;
   bool sawBoundary = false;
-  bool ended = false;    // its end boundary has come: what follows is the epilogue
-  std::string preamble;  // until the first boundary, for a multipart whose boundary never comes
+  bool ended = false;  // its end boundary has come: what follows is the epilogue
+  // until the first boundary, for a multipart whose boundary never comes: the bytes not yet
+  // handed to the holder
+  std::string preamble;
   // multipart/alternative: the blocks each of its parts gave, and that part's kind
   struct Choice {
     Kind kind = Kind::PlainText;
@@ -75,8 +82,8 @@ void EndBase64Group(Part& part, bool holds);
 // The reader of a message's lines.
 class Reader {
  public:
-  Reader(const Store& store, MailSource source, TextSink& out)
-      : store_(store), source_(source), out_(out) {}
+  Reader(const Store& store, MailSource source, TextSink& out, PartHolder& held)
+      : store_(store), source_(source), out_(out), held_(held) {}
 
   void Line(std::string_view line);
   void Finish();
@@ -92,13 +99,15 @@ class Reader {
 
   // encodings.cpp: a part's body
   void Decode(std::string_view line);
-  Text PartText(Part& part);
+  void Hold(Part& part, bool all);
+  Text PartText(const Part& part);
 
   // multipart.cpp: multiparts, the end of each part, and the blocks written
   class BlockWriter;
   void BodyLine(std::string_view line);
   bool BoundaryLine(std::string_view line);
   void EndPart();
+  const CharacterNameTable& Names();  // loaded when an HTML part first needs them
   void CloseMultipartsTo(size_t count);
   void CloseMultipart();
   void Emit(Text block);
@@ -107,6 +116,8 @@ class Reader {
   const Store& store_;
   const MailSource source_;
   TextSink& out_;
+  PartHolder& held_;  // the bytes of the text part being read
+  PartReading reading_;
 
   State state_ = State::Headers;
   bool started_ = false;

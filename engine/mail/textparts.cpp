@@ -2,6 +2,11 @@
 #include "mail/textparts.h"
 
 #include <cstddef>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "html/layout/browserlayout.h"
 #include "pipeline/chain.h"
@@ -58,23 +63,66 @@ class Unfinished final : public TextSink {
   TextSink& next_;
 };
 
-// `bytes` decoded in `charset` a piece at a time into `sink`, which is finished.
-void DecodeInPieces(std::string_view bytes, Charset& charset, TextSink& sink) {
-  constexpr std::size_t Piece = std::size_t{1} << 16;
-  const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
-  Text decoded;
-  while (true) {
-    const bool more = bytes.size() > Piece;
-    const std::string_view piece = more ? bytes.substr(0, Piece) : bytes;
-    decoded.clear();
-    const std::size_t read =
-        utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
-    sink.Put(decoded);
-    bytes.remove_prefix(read);
-    if (!more) break;
+// A format=flowed text unflowed line by line as it comes: only the line not yet ended is held.
+class Unflower final : public TextSink {
+ public:
+  Unflower(bool delSp, const Store& store, TextSink& next)
+      : delSp_(delSp), store_(store), next_(next) {}
+  void Put(std::u32string_view piece) override {
+    while (!piece.empty()) {
+      const std::size_t lf = piece.find(Lf);
+      if (lf == std::u32string_view::npos) {
+        line_ += piece;
+        return;
+      }
+      line_ += piece.substr(0, lf);
+      piece.remove_prefix(lf + 1);
+      Line();
+    }
   }
-  sink.Finish();
-}
+  void Finish() override {
+    if (!line_.empty()) Line();
+    Close();
+    next_.Finish();
+  }
+
+ private:
+  // The line held, without its break: the quote depth taken off, then space-stuffing; a line
+  // that ends in a blank is flowed into the next, except the signature line "-- ".
+  void Line() {
+    std::u32string_view line = line_;
+    if (!line.empty() && line.back() == Cr) line.remove_suffix(1);
+    std::size_t depth = 0;
+    while (depth < line.size() && line[depth] == QuoteMark) ++depth;
+    line.remove_prefix(depth);
+    if (!line.empty() && line.front() == Blank) line.remove_prefix(1);
+    const bool signature = line == U"-- ";
+    const bool flowed = !signature && !line.empty() && line.back() == Blank;
+    if (open_ && depth != depth_) Close();
+    if (signature) Close();
+    if (flowed && delSp_) line.remove_suffix(1);
+    if (!open_) {
+      next_.Put(QuotePrefix(depth, store_));
+      depth_ = depth;
+      open_ = true;
+    }
+    next_.Put(line);
+    if (!flowed) Close();
+    line_.clear();
+  }
+  void Close() {
+    if (!open_) return;
+    next_.Put(CrLf());
+    open_ = false;
+  }
+
+  const bool delSp_;
+  const Store& store_;
+  TextSink& next_;
+  Text line_;
+  std::size_t depth_ = 0;  // the quote depth of the paragraph open
+  bool open_ = false;
+};
 
 // The options a part's text is converted with: those of `store`, without hex codes (the part's
 // transfer encoding reads them), whole mails or a document mode.
@@ -88,19 +136,62 @@ Store PartStore(const Store& store) {
 
 }  // namespace
 
-void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out) {
+// The bytes `held` decoded in `charset` a piece at a time, with CR LF breaks, into `sink`, which
+// is finished.
+void PartReading::Decode(PartHolder& held, Charset& charset, TextSink& sink) {
+  constexpr std::size_t Piece = std::size_t{1} << 16;
+  const bool utf8 = charset.Encoding() == "utf-8" || !charset.Known();
+  CrLfBreaks breaks(sink);
+  if (room_.size() < Piece) room_.resize(Piece);
+  std::size_t kept = 0;  // bytes of a character that the last piece ended inside
+  Text decoded;
+  held.Rewind();
+  while (true) {
+    if (kept == room_.size()) room_.resize(2 * room_.size());
+    const std::size_t count = held.Read(std::span<char>(room_).subspan(kept));
+    const bool more = count != 0;
+    const std::string_view piece(room_.data(), kept + count);
+    decoded.clear();
+    const std::size_t read =
+        utf8 ? DecodeUtf8Piece(piece, more, decoded) : charset.DecodePiece(piece, more, decoded);
+    breaks.Put(decoded);
+    if (!more) break;
+    kept = piece.size() - read;
+    std::memmove(room_.data(), room_.data() + read, kept);
+  }
+  breaks.Finish();
+}
+
+void PartReading::Reflow(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out) {
   const Store partStore = PartStore(store);
   ChainPlan plan;
   {
     LongestLineMeasure measure;
-    CrLfBreaks breaks(measure);
-    DecodeInPieces(bytes, charset, breaks);
+    Decode(bytes, charset, measure);
     plan.longestLine = measure.Longest();
   }
   Unfinished result(out);
   PassChain chain = ConversionChain(partStore, plan, result);
-  CrLfBreaks breaks(chain);
-  DecodeInPieces(bytes, charset, breaks);
+  Decode(bytes, charset, chain);
+}
+
+void PartReading::Unflow(PartHolder& bytes, Charset& charset, bool delSp, const Store& store,
+                         TextSink& out) {
+  Unfinished result(out);
+  Unflower unflow(delSp, store, result);
+  Decode(bytes, charset, unflow);
+}
+
+void PartReading::LayOut(PartHolder& bytes, Charset& charset, const CharacterNameTable& names,
+                         TextSink& out) {
+  Unfinished result(out);
+  BrowserLayoutPass layout(false, names, result);
+  Decode(bytes, charset, layout);
+}
+
+void PartReading::Pass(PartHolder& bytes, Charset& charset, TextSink& out) {
+  Unfinished result(out);
+  Decode(bytes, charset, result);
 }
 
 Text WithCrLfBreaks(const Text& text) {
@@ -127,42 +218,10 @@ Text ReflowedPart(const Text& text, const Store& store) {
 }
 
 Text UnflowedPart(const Text& text, bool delSp, const Store& store) {
-  Text out;
-  Text paragraph;
-  std::size_t paragraphDepth = 0;
-  bool open = false;
-  const auto close = [&] {
-    if (!open) return;
-    out += QuotePrefix(paragraphDepth, store);
-    out += paragraph;
-    out += CrLf();
-    paragraph.clear();
-    open = false;
-  };
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find(Lf, begin);
-    const std::size_t next = end == Text::npos ? text.size() : end + 1;
-    if (end == Text::npos) end = text.size();
-    if (end > begin && text[end - 1] == Cr) --end;
-    std::u32string_view line(text.data() + begin, end - begin);
-    begin = next;
-    std::size_t depth = 0;
-    while (depth < line.size() && line[depth] == QuoteMark) ++depth;
-    line.remove_prefix(depth);
-    if (!line.empty() && line.front() == Blank) line.remove_prefix(1);
-    const bool signature = line == U"-- ";
-    const bool flowed = !signature && !line.empty() && line.back() == Blank;
-    if (open && depth != paragraphDepth) close();
-    if (signature) close();
-    if (flowed && delSp) line.remove_suffix(1);
-    paragraph += line;
-    paragraphDepth = depth;
-    open = true;
-    if (!flowed) close();
-  }
-  close();
-  return out;
+  TextCollector result;
+  Unflower unflow(delSp, store, result);
+  FeedWhole(text, unflow);
+  return std::move(result.text);
 }
 
 Text LaidOutPart(const Text& text, const CharacterNameTable& names) {

@@ -2,13 +2,13 @@
 // reader.h reads the parts; this is what becomes of their text.)
 #pragma once
 
-#include <memory>
-#include <string_view>
+#include <vector>
 
 #include "bytes/charsets.h"
 #include "pipeline/pieces.h"
 
 #include "html/charnames.h"
+#include "mail/partholder.h"
 #include "program/store.h"
 #include "text/text.h"
 
@@ -21,10 +21,25 @@ Text WithCrLfBreaks(const Text& text);
 // codes aside: they are read by the part's transfer encoding).
 Text ReflowedPart(const Text& text, const Store& store);
 
-// The same for a part held as its bytes in `charset`, read from them a piece at a time (twice:
-// once to measure its lines), so that only the bytes are held; the result goes to `out`, which
-// is not finished.
-void ReflowPartBytes(std::string_view bytes, Charset& charset, const Store& store, TextSink& out);
+// Parts held as their bytes in `charset`, read from them a piece at a time, so that only the
+// bytes are held; each result goes to `out`, which is not finished. The room the pieces are read
+// into is kept from one part to the next.
+class PartReading {
+ public:
+  // A text/plain part re-flowed, read twice: once to measure its lines.
+  void Reflow(PartHolder& bytes, Charset& charset, const Store& store, TextSink& out);
+  // A format=flowed part unflowed, as UnflowedPart does.
+  void Unflow(PartHolder& bytes, Charset& charset, bool delSp, const Store& store, TextSink& out);
+  // A text/html part laid out, as LaidOutPart does.
+  void LayOut(PartHolder& bytes, Charset& charset, const CharacterNameTable& names, TextSink& out);
+  // Any other text part as it stands, with CR LF breaks.
+  void Pass(PartHolder& bytes, Charset& charset, TextSink& out);
+
+ private:
+  void Decode(PartHolder& bytes, Charset& charset, TextSink& sink);
+
+  std::vector<char> room_;
+};
 
 // A format=flowed part unflowed: space-stuffing taken off, each run of flowed lines of one quote
 // depth joined into one line (with `delSp`, without the blank before each line end), the depth

@@ -1,7 +1,7 @@
 // The lengths from which the passes hold text compactly, cut a long line into stretches or keep
-// standard input in a file. A build for fuzzing scales them down (SORVANE_SMALL_HOLDS, set by the
-// option SORVANE_FUZZ_SMALL_HOLDS), so that every long-line path runs on inputs of a few
-// kilobytes; results never depend on them.
+// standard input or a message's part in a file. A build for fuzzing scales them down
+// (SORVANE_SMALL_HOLDS, set by the option SORVANE_FUZZ_SMALL_HOLDS), so that every long-line path
+// runs on inputs of a few kilobytes; results never depend on them.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +19,9 @@ constexpr std::size_t HoldLength(std::size_t length) {
   const std::size_t scaled = length / HoldDivisor;
   return scaled < 16 ? 16 : scaled;
 }
+
+// The bytes of a message's part that the batch keeps in memory: beyond them, it keeps the part in
+// a temporary file, so that a part of any size leaves the memory bounded.
+inline constexpr std::size_t PartMemoryLength = HoldLength(std::size_t{4} << 20);
 
 }  // namespace sorvane

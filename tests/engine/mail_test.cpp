@@ -18,21 +18,6 @@
 namespace sorvane {
 namespace {
 
-// A case's input as bytes: its characters as UTF-8, each "\xHH" a byte of its own.
-std::string CaseBytes(const Text& input) {
-  const std::string utf8 = EncodeUtf8(input);
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8.compare(i, 2, "\\x") == 0 && i + 4 <= utf8.size()) {
-      bytes.push_back(static_cast<char>(std::stoi(utf8.substr(i + 2, 2), nullptr, 16)));
-      i += 3;
-    } else {
-      bytes.push_back(utf8[i]);
-    }
-  }
-  return bytes;
-}
-
 Store MailStore(const testing::Case& testCase) {
   Store store = testing::StoreFor(testCase);
   store.MailOption = "M";
@@ -59,7 +44,7 @@ Text ReadMessage(const std::string& bytes, const Store& store, size_t length, si
 class MailCase : public testing::CaseTest {};
 
 TEST_P(MailCase, Whole) {
-  const std::string bytes = CaseBytes(TestCase().Input);
+  const std::string bytes = testing::CaseBytes(TestCase().Input);
   MessageCheck check;
   check.Put(bytes);
   ASSERT_EQ(check.Finish(), MessageCheck::Verdict::Message);
@@ -68,7 +53,7 @@ TEST_P(MailCase, Whole) {
 }
 
 TEST_P(MailCase, InPieces) {
-  const std::string bytes = CaseBytes(TestCase().Input);
+  const std::string bytes = testing::CaseBytes(TestCase().Input);
   const Store store = MailStore(TestCase());
   const Text whole = ReadMessage(bytes, store, 0);
   for (size_t cut = 0; cut <= bytes.size(); ++cut) {
@@ -83,7 +68,7 @@ TEST_P(MailCase, InPieces) {
 
 // The window has the text as characters: an 8-bit part in them is re-read from their bytes.
 TEST_P(MailCase, InTheWindow) {
-  Text text = DecodeUtf8(CaseBytes(TestCase().Input));
+  Text text = DecodeUtf8(testing::CaseBytes(TestCase().Input));
   RunPlainPasses(text, MailStore(TestCase()));
   EXPECT_PRED_FORMAT2(testing::SameText, text, TestCase().Expected);
 }
@@ -100,7 +85,7 @@ TEST_P(MailCase, InTheWindowInPieces) {
   const testing::ChainFactory make = [&store](TextSink& out) {
     return std::make_unique<Chain>(store, out);
   };
-  EXPECT_TRUE(testing::GivesWhereverCut(make, DecodeUtf8(CaseBytes(TestCase().Input)),
+  EXPECT_TRUE(testing::GivesWhereverCut(make, DecodeUtf8(testing::CaseBytes(TestCase().Input)),
                                         TestCase().Expected));
 }
 

@@ -162,6 +162,20 @@ std::vector<Case> ReadCases(std::istream& in, const std::string& fileName) {
   return cases;
 }
 
+std::string CaseBytes(const Text& text) {
+  const std::string utf8 = EncodeUtf8(text);
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8.compare(i, 2, "\\x") == 0 && i + 4 <= utf8.size()) {
+      bytes.push_back(static_cast<char>(std::stoi(utf8.substr(i + 2, 2), nullptr, 16)));
+      i += 3;
+    } else {
+      bytes.push_back(utf8[i]);
+    }
+  }
+  return bytes;
+}
+
 Store StoreFor(const Case& testCase) {
   Store store;
   auto setting = [&](const char* name, std::string& target) {

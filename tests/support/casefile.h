@@ -61,6 +61,10 @@ std::vector<Case> ReadCases(std::istream& in, const std::string& fileName);
 // Replaces the markers of a case text by the characters they stand for.
 Text Unmark(const std::string& utf8);
 
+// A case's text as bytes: its characters as UTF-8, each "\xHH" a byte of its own (the raw bytes
+// of a message).
+std::string CaseBytes(const Text& text);
+
 // Makes tabs, blanks at line ends and line breaks visible again, for failure messages.
 std::string Mark(const Text& text);
 
