@@ -21,31 +21,44 @@ wint_t Wide(char32_t ch) {
 
 }  // namespace
 
-Letters::Letters()
-    : unicode_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
+Letters::Letters() = default;
 
 Letters::~Letters() {
   if (unicode_ != static_cast<locale_t>(nullptr)) freelocale(unicode_);
 }
 
+locale_t Letters::Unicode() const {
+  if (!made_) {
+    made_ = true;
+    unicode_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  }
+  return unicode_;
+}
+
 bool Letters::IsLetterBeyondAscii(char32_t ch) const {
-  return unicode_ != static_cast<locale_t>(nullptr) && ch <= 0x10FFFF &&
-         iswalpha_l(Wide(ch), unicode_) != 0;
+  const locale_t unicode = Unicode();
+  return unicode != static_cast<locale_t>(nullptr) && ch <= 0x10FFFF &&
+         iswalpha_l(Wide(ch), unicode) != 0;
 }
 
 bool Letters::IsLowerCase(char32_t ch) const {
-  if (ch < 128 || unicode_ == static_cast<locale_t>(nullptr)) return IsAsciiLower(ch);
-  return ch <= 0x10FFFF && iswlower_l(Wide(ch), unicode_) != 0;
+  if (ch < 128) return IsAsciiLower(ch);
+  const locale_t unicode = Unicode();
+  if (unicode == static_cast<locale_t>(nullptr)) return false;
+  return ch <= 0x10FFFF && iswlower_l(Wide(ch), unicode) != 0;
 }
 
 bool Letters::IsUpperCase(char32_t ch) const {
-  if (ch < 128 || unicode_ == static_cast<locale_t>(nullptr)) return IsAsciiUpper(ch);
-  return ch <= 0x10FFFF && iswupper_l(Wide(ch), unicode_) != 0;
+  if (ch < 128) return IsAsciiUpper(ch);
+  const locale_t unicode = Unicode();
+  if (unicode == static_cast<locale_t>(nullptr)) return false;
+  return ch <= 0x10FFFF && iswupper_l(Wide(ch), unicode) != 0;
 }
 
 char32_t Letters::LowerBeyondAscii(char32_t ch) const {
-  if (unicode_ == static_cast<locale_t>(nullptr) || ch > 0x10FFFF) return ch;
-  return static_cast<char32_t>(towlower_l(Wide(ch), unicode_));
+  const locale_t unicode = Unicode();
+  if (unicode == static_cast<locale_t>(nullptr) || ch > 0x10FFFF) return ch;
+  return static_cast<char32_t>(towlower_l(Wide(ch), unicode));
 }
 
 }  // namespace sorvane

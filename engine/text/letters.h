@@ -1,5 +1,7 @@
 // Letters and their case in every script, as the C library's Unicode character classes know
 // them (through a locale object of its own, so that nothing depends on the program's locale).
+// The locale object is made when a character beyond ASCII is first asked about: making one
+// reads the locale's files, which a conversion that only meets ASCII need not pay for.
 #pragma once
 
 #include <locale.h>
@@ -27,9 +29,12 @@ class Letters {
  private:
   bool IsLetterBeyondAscii(char32_t ch) const;
   char32_t LowerBeyondAscii(char32_t ch) const;
+  // The Unicode classes, made on first use; none (no such locale): only ASCII letters are told
+  // apart.
+  locale_t Unicode() const;
 
-  // The Unicode classes; without them (no such locale) only ASCII letters are told apart.
-  locale_t unicode_;
+  mutable locale_t unicode_ = static_cast<locale_t>(nullptr);
+  mutable bool made_ = false;
 };
 
 }  // namespace sorvane
