@@ -1,6 +1,7 @@
 // The words a text holds.
 #include "reflow/words.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,15 +11,6 @@ namespace {
 
 constexpr std::size_t FirstSlots = 4096;
 
-// A hash as held: 0 marks an empty slot.
-std::uint64_t Held(std::uint64_t hash) {
-  return hash == 0 ? 1 : hash;
-}
-
-std::size_t SlotOf(std::uint64_t held, std::size_t slots) {
-  return static_cast<std::size_t>(held ^ (held >> 29)) & (slots - 1);
-}
-
 }  // namespace
 
 void WordTable::Grow() {
@@ -27,33 +19,27 @@ void WordTable::Grow() {
   slots_.assign(old.empty() ? FirstSlots : 2 * old.size(), 0);
   for (const std::uint64_t held : old) {
     if (held == 0) continue;
-    std::size_t slot = SlotOf(held, slots_.size());
+    std::size_t slot = SlotOf(held);
     while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
     slots_[slot] = held;
   }
 }
 
-void WordTable::Add(std::uint64_t word) {
-  if (Full()) return;
-  if (2 * (count_ + 1) > slots_.size()) Grow();
-  const std::uint64_t held = Held(word);
-  std::size_t slot = SlotOf(held, slots_.size());
-  while (slots_[slot] != 0) {
-    if (slots_[slot] == held) return;
-    slot = (slot + 1) & (slots_.size() - 1);
-  }
-  slots_[slot] = held;
-  ++count_;
-}
-
 bool WordTable::Holds(std::uint64_t word) const {
   if (slots_.empty()) return false;
   const std::uint64_t held = Held(word);
-  for (std::size_t slot = SlotOf(held, slots_.size()); slots_[slot] != 0;
+  for (std::size_t slot = SlotOf(held); slots_[slot] != 0;
        slot = (slot + 1) & (slots_.size() - 1)) {
     if (slots_[slot] == held) return true;
   }
   return false;
+}
+
+void WordCollector::BeginWord() {
+  inWord_ = true;
+  length_ = 0;
+  compound_ = hyphenAfterWord_;
+  hyphenAfterWord_ = false;
 }
 
 void WordCollector::EndWord() {
@@ -61,41 +47,56 @@ void WordCollector::EndWord() {
   if (tooLong_) {
     tooLong_ = false;
     compound_ = false;
-    before_.clear();
+    before_ = 0;
     return;
   }
-  words_.Add(WordTable::HashOf(word_));
-  if (compound_ && !before_.empty() &&
-      before_.size() + 1 + word_.size() <= WordTable::LongestWord) {
-    joined_.assign(before_);
-    joined_.push_back(U'-');
-    joined_.append(word_);
-    words_.Add(WordTable::HashOf(joined_));
+  const std::u32string_view word(buffers_[current_].data(), length_);
+  words_.Add(WordTable::HashOf(word));
+  if (compound_ && before_ > 0 && before_ + 1 + length_ <= WordTable::LongestWord) {
+    const WordLetters& before = buffers_[1 - current_];
+    std::copy_n(before.begin(), before_, joined_.begin());
+    joined_[before_] = U'-';
+    std::copy(word.begin(), word.end(), joined_.begin() + static_cast<std::ptrdiff_t>(before_ + 1));
+    words_.Add(WordTable::HashOf(std::u32string_view(joined_.data(), before_ + 1 + length_)));
   }
   compound_ = false;
-  before_.swap(word_);
+  before_ = length_;
+  current_ = 1 - current_;
 }
 
 void WordCollector::Put(std::u32string_view piece) {
-  for (const char32_t ch : piece) {
-    if (!inWord_ && !hyphenAfterWord_ && ch < 128 && !letters_.IsLetter(ch)) continue;
-    if (letters_.IsLetter(ch)) {
-      if (!inWord_) {
-        inWord_ = true;
-        word_.clear();
-        compound_ = hyphenAfterWord_;
+  const char32_t* at = piece.data();
+  const char32_t* const end = at + piece.size();
+  while (at != end) {
+    if (!inWord_) {
+      // Between words, only a letter matters; a hyphen counts right after a word only.
+      if (!letters_.IsLetter(*at)) {
         hyphenAfterWord_ = false;
+        ++at;
+        continue;
       }
-      if (word_.size() < WordTable::LongestWord) {
-        word_.push_back(letters_.Lower(ch));
+      BeginWord();
+    }
+    // The letters of the word, an ASCII letter lowered by its case bit.
+    WordLetters& word = buffers_[current_];
+    for (; at != end; ++at) {
+      char32_t lower = *at | 0x20;
+      if (*at >= 128) {
+        if (!letters_.IsLetter(*at)) break;
+        lower = letters_.Lower(*at);
+      } else if (lower - U'a' >= 26) {
+        break;
+      }
+      if (length_ < WordTable::LongestWord) {
+        word[length_++] = lower;
       } else {
         tooLong_ = true;
       }
-      continue;
     }
-    const bool endsWord = inWord_;
-    if (endsWord) EndWord();
-    hyphenAfterWord_ = endsWord && IsHyphen(ch);
+    if (at == end) break;  // (the word may go on in the next piece)
+    EndWord();
+    hyphenAfterWord_ = IsHyphen(*at);
+    ++at;
   }
 }
 

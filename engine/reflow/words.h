@@ -2,6 +2,7 @@
 // stands elsewhere in the text, whole or with its hyphen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,11 +32,27 @@ class WordTable {
   // The hash of a word, in small letters, its hyphen "-".
   static std::uint64_t HashOf(std::u32string_view word) { return CharsHash(word); }
 
-  void Add(std::uint64_t hash);
+  void Add(std::uint64_t hash) {
+    if (Full()) return;
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const std::uint64_t held = Held(hash);
+    std::size_t slot = SlotOf(held);
+    while (slots_[slot] != 0) {
+      if (slots_[slot] == held) return;
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    slots_[slot] = held;
+    ++count_;
+  }
   bool Holds(std::uint64_t hash) const;
   bool Full() const { return count_ >= MaxWords; }
 
  private:
+  // A hash as held: 0 marks an empty slot.
+  static std::uint64_t Held(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
+  std::size_t SlotOf(std::uint64_t held) const {
+    return static_cast<std::size_t>(held ^ (held >> 29)) & (slots_.size() - 1);
+  }
   void Grow();
 
   std::vector<std::uint64_t> slots_;  // open addressing, 0 an empty slot; at most half in use
@@ -50,18 +67,24 @@ class WordCollector final : public TextSink {
   const WordTable& Words() const { return words_; }
 
  private:
+  using WordLetters = std::array<char32_t, WordTable::LongestWord>;
+
+  void BeginWord();
   void EndWord();
 
   Letters letters_;
   WordTable words_;
   bool inWord_ = false;
-  Text word_;  // the word under way, in small letters; cleared where it grows too long
-  bool tooLong_ = false;
-  // The word before, and whether one hyphen followed it: the next word makes a compound with it.
-  Text before_;
+  // The word under way and the word before it, in small letters, in the two buffers by turns.
+  WordLetters buffers_[2]{};
+  std::size_t current_ = 0;  // the buffer of the word under way
+  std::size_t length_ = 0;   // its letters so far, as far as they fit
+  bool tooLong_ = false;     // it has more letters than a word held
+  std::size_t before_ = 0;   // the letters of the word before; 0 where none is held
+  // Whether one hyphen followed the word before: the next word makes a compound with it.
   bool hyphenAfterWord_ = false;
   bool compound_ = false;
-  Text joined_;
+  WordLetters joined_{};
 };
 
 }  // namespace sorvane
