@@ -12,7 +12,8 @@ constexpr char32_t NumberMark = 0x110000;
 
 }  // namespace
 
-void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool afterFormFeed) {
+void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool afterFormFeed,
+                           bool digits) {
   const std::u32string_view trimmed = Trimmed(content);
   if (trimmed.empty()) return;  // (blank lines stand between, they count for nothing)
   std::uint64_t number = 0;
@@ -38,8 +39,6 @@ void PdfCopyPass::Classify(std::size_t line, std::u32string_view content, bool a
   std::size_t words = 0;
   std::uint64_t last = 0;
   std::u32string_view shapeText = trimmed;
-  bool digits = false;
-  for (const char32_t ch : trimmed) digits |= IsDigit(ch);
   if (digits) {
     hasNumber = true;
     shape_.clear();

@@ -25,7 +25,13 @@ void PdfCopyPass::Put(std::u32string_view piece) {
       GoOnWithOpenLine(segment);
       continue;
     }
-    AppendWithLetters(line_, segment);
+    const unsigned marks = MarksOf(segment);
+    lineMarks_ |= marks;
+    if ((marks & LigatureMark) != 0) {
+      AppendWithLetters(line_, segment);
+    } else {
+      line_.append(segment);
+    }
     if (lf != Text::npos) {
       TakeLine();
     } else if (line_.size() > limits_.windowChars) {
@@ -50,9 +56,11 @@ void PdfCopyPass::TakeLine() {
   if (contentEnd > 0 && line_[contentEnd - 1] == Cr) --contentEnd;
   bool afterFormFeed = formFeedNext_;
   formFeedNext_ = false;
-  bool formFeed = false;
-  if (FindCharacter(std::u32string_view(line_).substr(0, contentEnd), FormFeed, 0) != Text::npos) {
-    formFeed = true;
+  // (the marks of a line hold for it once its ligatures are letters: they are no digits)
+  const unsigned marks = lineMarks_;
+  lineMarks_ = 0;
+  const bool formFeed = (marks & FormFeedMark) != 0;
+  if (formFeed) {
     bool before = true;  // no other character but white space before it
     std::size_t kept = 0;
     for (std::size_t k = 0; k < line_.size(); ++k) {
@@ -78,7 +86,8 @@ void PdfCopyPass::TakeLine() {
   const std::size_t line = lines_++;
   heldChars_ += line_.size();
   held_.push_back(line_);
-  Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed);
+  Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed,
+           (marks & DigitMark) != 0);
   line_.clear();
   Release(limits_.windowLines);
 }

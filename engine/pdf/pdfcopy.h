@@ -127,7 +127,8 @@ class PdfCopyPass final : public TextSink {
   bool IsPageFurniture(std::size_t line) const;
 
   // Running headers and footers (furniture.cpp).
-  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
+  // `digits`: whether the line holds any digit.
+  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed, bool digits);
   void Occurs(const ShapeLine& occurrence);
   // Whether an occurrence of a shape stands right after a form feed or next to page furniture.
   bool Anchored(const ShapeLine& occurrence) const;
@@ -136,6 +137,7 @@ class PdfCopyPass final : public TextSink {
   const PdfCopyLimits limits_;
   Letters letters_;
   Text line_;                  // the line under way, ligatures replaced
+  unsigned lineMarks_ = 0;     // the marks of its characters (pdfparts.h)
   Text shape_;                 // a line's shape, each of its numbers one mark
   bool lineOpen_ = false;      // a long line is handed on as it comes: it is no page furniture
   bool formFeedNext_ = false;  // the next line comes right after a form feed

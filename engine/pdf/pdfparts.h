@@ -22,6 +22,35 @@ inline std::u32string_view Trimmed(std::u32string_view text) {
   return text;
 }
 
+constexpr bool IsLigature(char32_t ch) {
+  return ch - U'\uFB00' <= U'\uFB06' - U'\uFB00';
+}
+
+// What a stretch of text holds that the clean-up must look at, as bits.
+enum CharMarks : unsigned {
+  LigatureMark = 1,
+  FormFeedMark = 2,
+  DigitMark = 4,
+};
+
+inline unsigned MarksOf(char32_t ch) {
+  return (IsLigature(ch) ? LigatureMark : 0u) | (ch == FormFeed ? FormFeedMark : 0u) |
+         (IsDigit(ch) ? DigitMark : 0u);
+}
+
+// The marks of all the characters of `text`. Blocks of characters are tested without an early
+// exit, which the compiler does in vector registers: most lines hold none of these characters.
+inline unsigned MarksOf(std::u32string_view text) {
+  constexpr std::size_t Block = 16;
+  unsigned marks = 0;
+  std::size_t k = 0;
+  for (; text.size() - k >= Block; k += Block) {
+    for (std::size_t each = 0; each < Block; ++each) marks |= MarksOf(text[k + each]);
+  }
+  for (; k < text.size(); ++k) marks |= MarksOf(text[k]);
+  return marks;
+}
+
 // Ligatures and form feeds (ligatures.cpp).
 
 // Appends `text` to `to`, each ligature as its letters.
