@@ -46,6 +46,7 @@ void PdfCopyPass::Finish() {
   if (pending_) Occurs(pendingShape_);
   pending_ = false;
   Release(0);
+  if (record_ != nullptr) record_->finished_ = true;
   out_.Finish();
 }
 
@@ -84,6 +85,17 @@ void PdfCopyPass::TakeLine() {
     return;
   }
   const std::size_t line = lines_++;
+  if (replay_ != nullptr) {
+    const std::vector<std::size_t>& removed = replay_->removed_;
+    if (replayed_ < removed.size() && removed[replayed_] == line) {
+      ++replayed_;
+    } else {
+      out_.append(line_);
+      out_.HandOnWhenFull();
+    }
+    line_.clear();
+    return;
+  }
   heldChars_ += line_.size();
   held_.push_back(line_);
   Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed,
@@ -105,7 +117,11 @@ void PdfCopyPass::Release(std::size_t keep) {
       pending_ = false;
     }
     HeldLine& front = held_.front();
-    if (!front.removed) out_.append(front.text);
+    if (!front.removed) {
+      out_.append(front.text);
+    } else if (record_ != nullptr) {
+      record_->Add(firstHeld_);
+    }
     heldChars_ -= front.text.size();
     held_.pop_front();
     ++firstHeld_;

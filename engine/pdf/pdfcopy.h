@@ -30,6 +30,31 @@ struct PdfCopyLimits {
   std::size_t shapes = std::size_t{1} << 12;
 };
 
+// The lines that a clean-up of a text removed, by their numbers (as the clean-up counts them), so
+// that a clean-up of the same text again removes them without deciding again. Holds at most so
+// many; a record of more, or of a clean-up that did not finish, is of no use.
+class PdfCopyDecisions {
+ public:
+  static constexpr std::size_t MostLines = std::size_t{1} << 16;
+  explicit PdfCopyDecisions(std::size_t mostLines = MostLines) : mostLines_(mostLines) {}
+  bool Usable() const { return finished_ && !overflowed_; }
+
+ private:
+  friend class PdfCopyPass;
+  void Add(std::size_t line) {
+    if (removed_.size() < mostLines_) {
+      removed_.push_back(line);
+    } else {
+      overflowed_ = true;
+    }
+  }
+
+  std::size_t mostLines_;
+  std::vector<std::size_t> removed_;  // in the order of the text
+  bool overflowed_ = false;
+  bool finished_ = false;
+};
+
 // Removes, of a text fed in pieces:
 // - the form feeds, and a line that holds nothing else but blanks;
 // - page-number lines ("12", "- 12 -", "Page 12", "12 / 40", "Page 12 of 40", a Roman numeral)
@@ -43,6 +68,11 @@ struct PdfCopyLimits {
 class PdfCopyPass final : public TextSink {
  public:
   explicit PdfCopyPass(TextSink& next, PdfCopyLimits limits = {});
+  // Keeps in `decisions` what this clean-up removes.
+  void RecordInto(PdfCopyDecisions& decisions) { record_ = &decisions; }
+  // Removes what an earlier clean-up of the same text with the same limits removed, as
+  // `decisions` (usable) holds it, without deciding again.
+  void Replay(const PdfCopyDecisions& decisions) { replay_ = &decisions; }
   void Put(std::u32string_view piece) override;
   void Finish() override;
 
@@ -153,6 +183,9 @@ class PdfCopyPass final : public TextSink {
   // The shapes seen; the one seen least recently makes room, and counts from nothing when it comes
   // again.
   RecentTable<Shape> shapes_;
+  PdfCopyDecisions* record_ = nullptr;
+  const PdfCopyDecisions* replay_ = nullptr;
+  std::size_t replayed_ = 0;  // the removed lines of `replay_` passed
 };
 
 }  // namespace sorvane
