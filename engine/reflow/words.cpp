@@ -105,7 +105,10 @@ bool WordCollector::PutPlainBlock(const char32_t* at) {
   // A block of ASCII characters without hyphens whose words are short: its words are found
   // without a branch on their lengths, which no processor foresees. A packed key is 0 only
   // between words, and its length in bits tells its letters.
-  if (hyphenAfterWord_ || compound_ || tooLong_ || (inWord_ && !packs_)) return false;
+  if (hyphenAfterWord_ || compound_ || tooLong_ ||
+      (inWord_ && (!packs_ || length_ > WordTable::PackedLength))) {
+    return false;
+  }
   unsigned unusual = 0;
   for (std::ptrdiff_t k = 0; k < FastBlock; ++k) {
     unusual |= static_cast<unsigned>(at[k] >= 128) | static_cast<unsigned>(at[k] == U'-');
@@ -132,8 +135,7 @@ bool WordCollector::PutPlainBlock(const char32_t* at) {
   if (ended > 0) {
     before_ = lengthOf(keys[ended - 1]);
     beforePacked_ = keys[ended - 1];
-    beforePacks_ = true;
-    current_ ^= ended & 1;
+    beforePacks_ = true;  // (its letters are unpacked where they are needed)
   }
   inWord_ = packed != 0;
   packed_ = packed;
