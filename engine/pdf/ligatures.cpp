@@ -55,6 +55,7 @@ void PdfCopyPass::GoOnWithOpenLine(std::u32string_view segment) {
     }
   }
   if (!segment.empty() && segment.back() == Lf) {
+    ++textLines_;
     lineOpen_ = false;
     lastPageNumber_ = Text::npos;
   }

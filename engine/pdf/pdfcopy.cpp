@@ -51,6 +51,7 @@ void PdfCopyPass::Finish() {
 }
 
 void PdfCopyPass::TakeLine() {
+  const std::size_t number = textLines_++;
   // The break: an LF, with a CR before it.
   std::size_t contentEnd = line_.size();
   if (contentEnd > 0 && line_[contentEnd - 1] == Lf) --contentEnd;
@@ -86,8 +87,11 @@ void PdfCopyPass::TakeLine() {
   }
   const std::size_t line = lines_++;
   if (replay_ != nullptr) {
+    // (a line that went on as it came here may have gone before, where the text came in other
+    // pieces: it stays, as it would here)
     const std::vector<std::size_t>& removed = replay_->removed_;
-    if (replayed_ < removed.size() && removed[replayed_] == line) {
+    while (replayed_ < removed.size() && removed[replayed_] < number) ++replayed_;
+    if (replayed_ < removed.size() && removed[replayed_] == number) {
       ++replayed_;
     } else {
       out_.append(line_);
@@ -97,7 +101,7 @@ void PdfCopyPass::TakeLine() {
     return;
   }
   heldChars_ += line_.size();
-  held_.push_back(line_);
+  held_.push_back(line_, number);
   Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed,
            (marks & DigitMark) != 0);
   line_.clear();
@@ -120,7 +124,7 @@ void PdfCopyPass::Release(std::size_t keep) {
     if (!front.removed) {
       out_.append(front.text);
     } else if (record_ != nullptr) {
-      record_->Add(firstHeld_);
+      record_->Add(front.number);
     }
     heldChars_ -= front.text.size();
     held_.pop_front();

@@ -30,9 +30,9 @@ struct PdfCopyLimits {
   std::size_t shapes = std::size_t{1} << 12;
 };
 
-// The lines that a clean-up of a text removed, by their numbers (as the clean-up counts them), so
-// that a clean-up of the same text again removes them without deciding again. Holds at most so
-// many; a record of more, or of a clean-up that did not finish, is of no use.
+// The lines that a clean-up of a text removed, by their numbers (each line of the text counted,
+// from 0), so that a clean-up of the same text again removes them without deciding again. Holds at
+// most so many; a record of more, or of a clean-up that did not finish, is of no use.
 class PdfCopyDecisions {
  public:
   static constexpr std::size_t MostLines = std::size_t{1} << 16;
@@ -86,7 +86,8 @@ class PdfCopyPass final : public TextSink {
 
  private:
   struct HeldLine {
-    Text text;  // with its break
+    Text text;               // with its break
+    std::size_t number = 0;  // among all lines of the text
     bool removed = false;
   };
   // The lines held, oldest first; a line that leaves lends its room to one that comes.
@@ -99,7 +100,7 @@ class PdfCopyPass final : public TextSink {
     HeldLine& front() { return (*this)[0]; }
     HeldLine& back() { return (*this)[size_ - 1]; }
     // Takes `text`, which is left with the room of a line let go before.
-    void push_back(Text& text) {
+    void push_back(Text& text, std::size_t number) {
       if (size_ == ring_.size()) {
         // (grows the ring, its lines in order from its start)
         std::vector<HeldLine> larger(ring_.size() < 8 ? 8 : 2 * ring_.size());
@@ -109,6 +110,7 @@ class PdfCopyPass final : public TextSink {
       }
       HeldLine& line = (*this)[size_++];
       line.text.swap(text);
+      line.number = number;
       line.removed = false;
     }
     void pop_front() {
@@ -174,7 +176,8 @@ class PdfCopyPass final : public TextSink {
   HeldLines held_;
   std::size_t firstHeld_ = 0;  // the number of the first held line
   std::size_t heldChars_ = 0;
-  std::size_t lines_ = 0;  // lines taken so far
+  std::size_t lines_ = 0;      // lines taken so far
+  std::size_t textLines_ = 0;  // lines ended so far, those that went or went on as they came too
   Run arabic_;
   Run roman_;
   std::size_t lastPageNumber_ = Text::npos;  // the last line but blank ones, if a page number
