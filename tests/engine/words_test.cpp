@@ -34,7 +34,7 @@ TEST(Words, HoldsTheWordsAndCompoundsOfTheText) {
       U"en\u2010dash tail- end extraordinarily and some more words " +
       longest + U" " + longest + U"d " + U"half-" + longest + U" q";
   struct Row {
-    std::u32string_view word;
+    Text word;
     bool held;
   } rows[] = {
       {U"the", true},
@@ -71,8 +71,8 @@ TEST(Words, HoldsTheWordsAndCompoundsOfTheText) {
     for (const std::size_t pieceLength : {text.size(), std::size_t{1}, std::size_t{7}}) {
       const WordTable words = Collected(text, pieceLength);
       for (const Row& row : rows) {
-        EXPECT_EQ(Holds(words, row.word), row.held) << EncodeUtf8(Text(row.word)) << " shifted by "
-                                                    << shift << " in pieces of " << pieceLength;
+        EXPECT_EQ(Holds(words, row.word), row.held)
+            << EncodeUtf8(row.word) << " shifted by " << shift << " in pieces of " << pieceLength;
       }
     }
   }
