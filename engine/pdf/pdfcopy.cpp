@@ -26,6 +26,13 @@ void PdfCopyPass::Put(std::u32string_view piece) {
       continue;
     }
     const unsigned marks = MarksOf(segment);
+    if (replay_ != nullptr && line_.empty() && lf != Text::npos &&
+        (marks & (LigatureMark | FormFeedMark)) == 0) {
+      // A whole line with nothing to replace goes on as it is, or goes.
+      if (!Replayed(textLines_++)) out_.append(segment);
+      out_.HandOnWhenFull();
+      continue;
+    }
     lineMarks_ |= marks;
     if ((marks & LigatureMark) != 0) {
       AppendWithLetters(line_, segment);
@@ -87,13 +94,7 @@ void PdfCopyPass::TakeLine() {
   }
   const std::size_t line = lines_++;
   if (replay_ != nullptr) {
-    // (a line that went on as it came here may have gone before, where the text came in other
-    // pieces: it stays, as it would here)
-    const std::vector<std::size_t>& removed = replay_->removed_;
-    while (replayed_ < removed.size() && removed[replayed_] < number) ++replayed_;
-    if (replayed_ < removed.size() && removed[replayed_] == number) {
-      ++replayed_;
-    } else {
+    if (!Replayed(number)) {
       out_.append(line_);
       out_.HandOnWhenFull();
     }
@@ -106,6 +107,16 @@ void PdfCopyPass::TakeLine() {
            (marks & DigitMark) != 0);
   line_.clear();
   Release(limits_.windowLines);
+}
+
+bool PdfCopyPass::Replayed(std::size_t number) {
+  // (a line that went on as it came here may have gone before, where the text came in other
+  // pieces: it stays, as it would here)
+  const std::vector<std::size_t>& removed = replay_->removed_;
+  while (replayed_ < removed.size() && removed[replayed_] < number) ++replayed_;
+  if (replayed_ == removed.size() || removed[replayed_] != number) return false;
+  ++replayed_;
+  return true;
 }
 
 void PdfCopyPass::Mark(std::size_t line) {

@@ -148,6 +148,8 @@ class PdfCopyPass final : public TextSink {
   void TakeLine();
   void Mark(std::size_t line);
   void Release(std::size_t keep);
+  // Whether the record replayed removes line `number` of the text.
+  bool Replayed(std::size_t number);
 
   // Ligatures and form feeds (ligatures.cpp).
   void HandOnOpenLine();

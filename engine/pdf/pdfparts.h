@@ -39,15 +39,22 @@ inline unsigned MarksOf(char32_t ch) {
 }
 
 // The marks of all the characters of `text`. Blocks of characters are tested without an early
-// exit, which the compiler does in vector registers: most lines hold none of these characters.
+// exit, side by side, which the compiler does in vector registers: most lines hold none of these
+// characters. The last block may overlap the one before.
 inline unsigned MarksOf(std::u32string_view text) {
   constexpr std::size_t Block = 16;
   unsigned marks = 0;
-  std::size_t k = 0;
-  for (; text.size() - k >= Block; k += Block) {
-    for (std::size_t each = 0; each < Block; ++each) marks |= MarksOf(text[k + each]);
+  if (text.size() < Block) {
+    for (const char32_t ch : text) marks |= MarksOf(ch);
+    return marks;
   }
-  for (; k < text.size(); ++k) marks |= MarksOf(text[k]);
+  unsigned lanes[Block] = {};
+  const auto testBlock = [&lanes, &text](std::size_t from) {
+    for (std::size_t each = 0; each < Block; ++each) lanes[each] |= MarksOf(text[from + each]);
+  };
+  for (std::size_t k = 0; text.size() - k >= Block; k += Block) testBlock(k);
+  if (text.size() % Block != 0) testBlock(text.size() - Block);
+  for (const unsigned lane : lanes) marks |= lane;
   return marks;
 }
 
