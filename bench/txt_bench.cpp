@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "pipeline/chain.h"
+#include "pipeline/conversion.h"
 #include "program/driver.h"
 #include "program/store.h"
 #include "reflow/reflow.h"
@@ -121,6 +125,71 @@ BENCHMARK(BM_WindowPassesMail)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+
+// Text copied from a PDF, of `length` characters: pages of 48 lines wrapped at WrapWidth, long
+// words split at some line ends, each page closed by a running footer, a page number, a form
+// feed and a running header, and now and then three bullet items.
+Text PdfCopyText(std::size_t length) {
+  WordSource source;
+  Text text;
+  text.reserve(length + 100);
+  std::size_t lines = 0;
+  int page = 1;
+  Text line;
+  const auto endLine = [&](const Text& ending) {
+    text += line + ending + U"\n";
+    line.clear();
+    if (++lines < 48) return;
+    const std::u32string number(1, U'0' + static_cast<char32_t>(page % 10));
+    text += U"\nAnnual Report 2026   page " + number + U"\n" + number + U"\n\fChapter 3. Data " +
+            U"Handling " + number + U"\n";
+    ++page;
+    lines = 0;
+  };
+  while (text.size() < length) {
+    for (int word = 0; word < 70; ++word) {
+      Text next = source.Next();
+      if (!line.empty() && line.size() + 1 + next.size() > WrapWidth) {
+        if (next.size() > 6 && word % 3 == 0) {
+          line += U" " + next.substr(0, next.size() / 2) + U"-";
+          next = next.substr(next.size() / 2);
+        }
+        endLine(U"");
+      }
+      line += (line.empty() ? U"" : U" ") + next;
+    }
+    endLine(U".");
+    if (page % 3 == 0) {
+      for (int item = 0; item < 3; ++item) text += U"\u2022 item " + Text(source.Next()) + U"\n";
+    }
+  }
+  text.resize(length);
+  return text;
+}
+
+// The batch's conversion of a PDF copy with "F": a reading that measures the lines and collects
+// the words and the lines removed, then the conversion.
+void BM_ConvertPdfCopy(benchmark::State& state) {
+  const Text input = PdfCopyText(static_cast<std::size_t>(state.range(0)));
+  Store store;
+  store.PdfOption = "F";
+  for (auto _ : state) {
+    InputSurvey survey(false);
+    FeedWhole(input, survey);
+    ConvertedLineMeasure measure(store, survey);
+    FeedWhole(input, measure);
+    ChainPlan plan = FilePlan(store, survey);
+    plan.longestLine = measure.LongestLine();
+    plan.words = measure.Words();
+    plan.pdfDecisions = measure.PdfDecisions();
+    TextCollector out;
+    PassChain conversion = ConversionChain(store, plan, out);
+    FeedWhole(input, conversion);
+    benchmark::DoNotOptimize(out.text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(BM_ConvertPdfCopy)->Arg(MailLength)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sorvane

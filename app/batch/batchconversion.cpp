@@ -67,6 +67,7 @@ class Conversion {
     ChainPlan plan = FilePlan(store_, survey);
     plan.longestLine = longestLine;
     plan.words = measure ? measure->Words() : nullptr;
+    plan.pdfDecisions = measure ? measure->PdfDecisions() : nullptr;
     plan.names = &table;
     PassChain conversion = ConversionChain(store_, plan, writer);
     if (!LaterPass(conversion, &writer)) {

@@ -2,28 +2,16 @@
 #include "pdf/pdfparts.h"
 
 namespace sorvane {
-namespace {
-
-constexpr bool IsLigature(char32_t ch) {
-  return ch - U'\uFB00' <= U'\uFB06' - U'\uFB00';
-}
-
-}  // namespace
 
 void AppendWithLetters(Text& to, std::u32string_view text) {
-  // (a loop the compiler can widen: ligatures are rare)
-  bool any = false;
-  for (const char32_t ch : text) any |= IsLigature(ch);
-  if (!any) {
-    to.append(text);
-    return;
-  }
-  for (const char32_t ch : text) {
-    if (IsLigature(ch)) {
-      to.append(LigatureLetters(ch));
-    } else {
-      to.push_back(ch);
-    }
+  // The stretches between ligatures go in one piece each.
+  while (!text.empty()) {
+    std::size_t stretch = 0;
+    while (stretch < text.size() && !IsLigature(text[stretch])) ++stretch;
+    to.append(text.substr(0, stretch));
+    if (stretch == text.size()) break;
+    to.append(LigatureLetters(text[stretch]));
+    text.remove_prefix(stretch + 1);
   }
 }
 
@@ -49,19 +37,25 @@ std::u32string_view LigatureLetters(char32_t ch) {
 }
 
 void PdfCopyPass::GoOnWithOpenLine(std::u32string_view segment) {
-  for (const char32_t ch : segment) {
-    if (ch == FormFeed) {
-      formFeedNext_ = true;
-      continue;
-    }
-    const std::u32string_view letters = LigatureLetters(ch);
-    if (letters.empty()) {
-      out_.push_back(ch);
-    } else {
-      out_.append(letters);
+  const unsigned marks = MarksOf(segment);
+  if ((marks & (LigatureMark | FormFeedMark)) == 0) {
+    out_.append(segment);
+  } else {
+    for (const char32_t ch : segment) {
+      if (ch == FormFeed) {
+        formFeedNext_ = true;
+        continue;
+      }
+      const std::u32string_view letters = LigatureLetters(ch);
+      if (letters.empty()) {
+        out_.push_back(ch);
+      } else {
+        out_.append(letters);
+      }
     }
   }
   if (!segment.empty() && segment.back() == Lf) {
+    ++textLines_;
     lineOpen_ = false;
     lastPageNumber_ = Text::npos;
   }
@@ -84,6 +78,7 @@ void PdfCopyPass::HandOnOpenLine() {
   line_.resize(kept);
   out_.append(line_);
   line_.clear();
+  lineMarks_ = 0;
   lineOpen_ = true;
 }
 

@@ -105,6 +105,12 @@ bool ReadDigits(std::u32string_view& text, std::uint64_t& value) {
 }
 
 PageNumber ReadPageNumber(std::u32string_view line, std::uint64_t& value) {
+  // (most lines are told apart by their first character)
+  const char32_t first = line.empty() ? U' ' : AsciiLower(line.front());
+  if (!IsDigit(first) && first != U'-' && first != U'\u2013' && first != U'p' &&
+      RomanDigit(first) == 0) {
+    return PageNumber::None;
+  }
   const bool dashes = line.size() >= 3 && (line.front() == U'-' || line.front() == U'\u2013') &&
                       line.back() == line.front();
   if (dashes) line = Trimmed(line.substr(1, line.size() - 2));

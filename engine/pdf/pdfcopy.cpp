@@ -25,7 +25,20 @@ void PdfCopyPass::Put(std::u32string_view piece) {
       GoOnWithOpenLine(segment);
       continue;
     }
-    AppendWithLetters(line_, segment);
+    const unsigned marks = MarksOf(segment);
+    if (replay_ != nullptr && line_.empty() && lf != Text::npos &&
+        (marks & (LigatureMark | FormFeedMark)) == 0) {
+      // A whole line with nothing to replace goes on as it is, or goes.
+      if (!Replayed(textLines_++)) out_.append(segment);
+      out_.HandOnWhenFull();
+      continue;
+    }
+    lineMarks_ |= marks;
+    if ((marks & LigatureMark) != 0) {
+      AppendWithLetters(line_, segment);
+    } else {
+      line_.append(segment);
+    }
     if (lf != Text::npos) {
       TakeLine();
     } else if (line_.size() > limits_.windowChars) {
@@ -40,19 +53,23 @@ void PdfCopyPass::Finish() {
   if (pending_) Occurs(pendingShape_);
   pending_ = false;
   Release(0);
+  if (record_ != nullptr) record_->finished_ = true;
   out_.Finish();
 }
 
 void PdfCopyPass::TakeLine() {
+  const std::size_t number = textLines_++;
   // The break: an LF, with a CR before it.
   std::size_t contentEnd = line_.size();
   if (contentEnd > 0 && line_[contentEnd - 1] == Lf) --contentEnd;
   if (contentEnd > 0 && line_[contentEnd - 1] == Cr) --contentEnd;
   bool afterFormFeed = formFeedNext_;
   formFeedNext_ = false;
-  bool formFeed = false;
-  if (FindCharacter(std::u32string_view(line_).substr(0, contentEnd), FormFeed, 0) != Text::npos) {
-    formFeed = true;
+  // (the marks of a line hold for it once its ligatures are letters: they are no digits)
+  const unsigned marks = lineMarks_;
+  lineMarks_ = 0;
+  const bool formFeed = (marks & FormFeedMark) != 0;
+  if (formFeed) {
     bool before = true;  // no other character but white space before it
     std::size_t kept = 0;
     for (std::size_t k = 0; k < line_.size(); ++k) {
@@ -76,11 +93,30 @@ void PdfCopyPass::TakeLine() {
     return;
   }
   const std::size_t line = lines_++;
+  if (replay_ != nullptr) {
+    if (!Replayed(number)) {
+      out_.append(line_);
+      out_.HandOnWhenFull();
+    }
+    line_.clear();
+    return;
+  }
   heldChars_ += line_.size();
-  held_.push_back(line_);
-  Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed);
+  held_.push_back(line_, number);
+  Classify(line, std::u32string_view(held_.back().text).substr(0, contentEnd), afterFormFeed,
+           (marks & DigitMark) != 0);
   line_.clear();
   Release(limits_.windowLines);
+}
+
+bool PdfCopyPass::Replayed(std::size_t number) {
+  // (a line that went on as it came here may have gone before, where the text came in other
+  // pieces: it stays, as it would here)
+  const std::vector<std::size_t>& removed = replay_->removed_;
+  while (replayed_ < removed.size() && removed[replayed_] < number) ++replayed_;
+  if (replayed_ == removed.size() || removed[replayed_] != number) return false;
+  ++replayed_;
+  return true;
 }
 
 void PdfCopyPass::Mark(std::size_t line) {
@@ -96,7 +132,11 @@ void PdfCopyPass::Release(std::size_t keep) {
       pending_ = false;
     }
     HeldLine& front = held_.front();
-    if (!front.removed) out_.append(front.text);
+    if (!front.removed) {
+      out_.append(front.text);
+    } else if (record_ != nullptr) {
+      record_->Add(front.number);
+    }
     heldChars_ -= front.text.size();
     held_.pop_front();
     ++firstHeld_;

@@ -30,6 +30,31 @@ struct PdfCopyLimits {
   std::size_t shapes = std::size_t{1} << 12;
 };
 
+// The lines that a clean-up of a text removed, by their numbers (each line of the text counted,
+// from 0), so that a clean-up of the same text again removes them without deciding again. Holds at
+// most so many; a record of more, or of a clean-up that did not finish, is of no use.
+class PdfCopyDecisions {
+ public:
+  static constexpr std::size_t MostLines = std::size_t{1} << 16;
+  explicit PdfCopyDecisions(std::size_t mostLines = MostLines) : mostLines_(mostLines) {}
+  bool Usable() const { return finished_ && !overflowed_; }
+
+ private:
+  friend class PdfCopyPass;
+  void Add(std::size_t line) {
+    if (removed_.size() < mostLines_) {
+      removed_.push_back(line);
+    } else {
+      overflowed_ = true;
+    }
+  }
+
+  std::size_t mostLines_;
+  std::vector<std::size_t> removed_;  // in the order of the text
+  bool overflowed_ = false;
+  bool finished_ = false;
+};
+
 // Removes, of a text fed in pieces:
 // - the form feeds, and a line that holds nothing else but blanks;
 // - page-number lines ("12", "- 12 -", "Page 12", "12 / 40", "Page 12 of 40", a Roman numeral)
@@ -43,6 +68,11 @@ struct PdfCopyLimits {
 class PdfCopyPass final : public TextSink {
  public:
   explicit PdfCopyPass(TextSink& next, PdfCopyLimits limits = {});
+  // Keeps in `decisions` what this clean-up removes.
+  void RecordInto(PdfCopyDecisions& decisions) { record_ = &decisions; }
+  // Removes what an earlier clean-up of the same text with the same limits removed, as
+  // `decisions` (usable) holds it, without deciding again.
+  void Replay(const PdfCopyDecisions& decisions) { replay_ = &decisions; }
   void Put(std::u32string_view piece) override;
   void Finish() override;
 
@@ -56,7 +86,8 @@ class PdfCopyPass final : public TextSink {
 
  private:
   struct HeldLine {
-    Text text;  // with its break
+    Text text;               // with its break
+    std::size_t number = 0;  // among all lines of the text
     bool removed = false;
   };
   // The lines held, oldest first; a line that leaves lends its room to one that comes.
@@ -69,7 +100,7 @@ class PdfCopyPass final : public TextSink {
     HeldLine& front() { return (*this)[0]; }
     HeldLine& back() { return (*this)[size_ - 1]; }
     // Takes `text`, which is left with the room of a line let go before.
-    void push_back(Text& text) {
+    void push_back(Text& text, std::size_t number) {
       if (size_ == ring_.size()) {
         // (grows the ring, its lines in order from its start)
         std::vector<HeldLine> larger(ring_.size() < 8 ? 8 : 2 * ring_.size());
@@ -79,6 +110,7 @@ class PdfCopyPass final : public TextSink {
       }
       HeldLine& line = (*this)[size_++];
       line.text.swap(text);
+      line.number = number;
       line.removed = false;
     }
     void pop_front() {
@@ -116,6 +148,8 @@ class PdfCopyPass final : public TextSink {
   void TakeLine();
   void Mark(std::size_t line);
   void Release(std::size_t keep);
+  // Whether the record replayed removes line `number` of the text.
+  bool Replayed(std::size_t number);
 
   // Ligatures and form feeds (ligatures.cpp).
   void HandOnOpenLine();
@@ -127,7 +161,8 @@ class PdfCopyPass final : public TextSink {
   bool IsPageFurniture(std::size_t line) const;
 
   // Running headers and footers (furniture.cpp).
-  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed);
+  // `digits`: whether the line holds any digit.
+  void Classify(std::size_t line, std::u32string_view content, bool afterFormFeed, bool digits);
   void Occurs(const ShapeLine& occurrence);
   // Whether an occurrence of a shape stands right after a form feed or next to page furniture.
   bool Anchored(const ShapeLine& occurrence) const;
@@ -136,13 +171,15 @@ class PdfCopyPass final : public TextSink {
   const PdfCopyLimits limits_;
   Letters letters_;
   Text line_;                  // the line under way, ligatures replaced
+  unsigned lineMarks_ = 0;     // the marks of its characters (pdfparts.h)
   Text shape_;                 // a line's shape, each of its numbers one mark
   bool lineOpen_ = false;      // a long line is handed on as it comes: it is no page furniture
   bool formFeedNext_ = false;  // the next line comes right after a form feed
   HeldLines held_;
   std::size_t firstHeld_ = 0;  // the number of the first held line
   std::size_t heldChars_ = 0;
-  std::size_t lines_ = 0;  // lines taken so far
+  std::size_t lines_ = 0;      // lines taken so far
+  std::size_t textLines_ = 0;  // lines ended so far, those that went or went on as they came too
   Run arabic_;
   Run roman_;
   std::size_t lastPageNumber_ = Text::npos;  // the last line but blank ones, if a page number
@@ -151,6 +188,9 @@ class PdfCopyPass final : public TextSink {
   // The shapes seen; the one seen least recently makes room, and counts from nothing when it comes
   // again.
   RecentTable<Shape> shapes_;
+  PdfCopyDecisions* record_ = nullptr;
+  const PdfCopyDecisions* replay_ = nullptr;
+  std::size_t replayed_ = 0;  // the removed lines of `replay_` passed
 };
 
 }  // namespace sorvane

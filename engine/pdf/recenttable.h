@@ -13,17 +13,18 @@ class RecentTable {
  public:
   explicit RecentTable(std::size_t limit) : limit_(limit < 1 ? 1 : limit) {
     std::size_t slots = 8;
-    while (slots < 2 * limit_) slots *= 2;
-    slots_.assign(slots, 0);
+    // (a quarter in use at most: the runs of keys a look passes stay short)
+    while (slots < 4 * limit_) slots *= 2;
+    slots_.assign(slots, Slot{});
   }
 
   // The entry of `key`, now the one seen last: found, or made afresh (a value as it starts),
   // where the table is full in place of the entry seen least recently.
   Value& Find(std::uint64_t key) {
     std::size_t slot = Home(key);
-    for (; slots_[slot] != 0; slot = Next(slot)) {
-      const std::uint32_t node = slots_[slot] - 1;
-      if (nodes_[node].key == key) {
+    for (; slots_[slot].node != 0; slot = Next(slot)) {
+      if (slots_[slot].key == key) {
+        const std::uint32_t node = slots_[slot].node - 1;
         Touch(node);
         return nodes_[node].value;
       }
@@ -36,18 +37,23 @@ class RecentTable {
       node = oldest_;
       Unlink(node);
       Remove(nodes_[node].key);
-      nodes_[node] = Node{};
+      nodes_[node].value = fresh_;
       // (the slot found free may have moved while the old key left)
-      for (slot = Home(key); slots_[slot] != 0;) slot = Next(slot);
+      for (slot = Home(key); slots_[slot].node != 0;) slot = Next(slot);
     }
     nodes_[node].key = key;
-    slots_[slot] = node + 1;
+    slots_[slot] = Slot{key, node + 1};
     LinkNewest(node);
     return nodes_[node].value;
   }
 
  private:
   static constexpr std::uint32_t None = 0xFFFFFFFF;
+  // A key where it is found, so that looking for it reads no node.
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t node = 0;  // the node's number + 1, 0 where free
+  };
   struct Node {
     std::uint64_t key = 0;
     Value value{};
@@ -82,9 +88,9 @@ class RecentTable {
   // Takes `key` out of the slots, moving back the keys behind it that would not be found else.
   void Remove(std::uint64_t key) {
     std::size_t hole = Home(key);
-    while (nodes_[slots_[hole] - 1].key != key) hole = Next(hole);
-    for (std::size_t slot = Next(hole); slots_[slot] != 0; slot = Next(slot)) {
-      const std::size_t home = Home(nodes_[slots_[slot] - 1].key);
+    while (slots_[hole].key != key) hole = Next(hole);
+    for (std::size_t slot = Next(hole); slots_[slot].node != 0; slot = Next(slot)) {
+      const std::size_t home = Home(slots_[slot].key);
       // Whether `home` lies cyclically in (hole, slot]: then the key stays where it is.
       const bool stays =
           hole <= slot ? (home > hole && home <= slot) : (home > hole || home <= slot);
@@ -92,12 +98,14 @@ class RecentTable {
       slots_[hole] = slots_[slot];
       hole = slot;
     }
-    slots_[hole] = 0;
+    slots_[hole] = Slot{};
   }
 
   std::size_t limit_;
+  // A value as it starts, copied where an entry is made afresh (faster than building one).
+  const Value fresh_{};
   std::vector<Node> nodes_;
-  std::vector<std::uint32_t> slots_;  // a node's number + 1, 0 where free
+  std::vector<Slot> slots_;
   std::uint32_t newest_ = None;
   std::uint32_t oldest_ = None;
 };

@@ -65,6 +65,7 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
           [&store, plan](TextSink& plainNext) -> std::unique_ptr<TextSink> {
             ChainPlan plain = plan;
             plain.lineBreaks = std::nullopt;  // (converted before the mail pass)
+            plain.pdfDecisions = nullptr;     // (made on the text before the mail pass)
             return std::make_unique<PlainConversion>(store, plain, plainNext);
           },
           next);
@@ -81,7 +82,12 @@ PassChain ConversionChain(const Store& store, const ChainPlan& plan, TextSink& o
   // With the clean-up of a PDF copy, ligatures and page furniture go before the lines are
   // measured.
   if (!html && store.CleansPdfCopy()) {
-    stages.emplace_back([](TextSink& next) { return std::make_unique<PdfCopyPass>(next); });
+    stages.emplace_back([out = plan.pdfDecisionsOut, in = plan.pdfDecisions](TextSink& next) {
+      auto pass = std::make_unique<PdfCopyPass>(next);
+      if (out != nullptr) pass->RecordInto(*out);
+      if (in != nullptr && in->Usable()) pass->Replay(*in);
+      return pass;
+    });
   }
   if (plan.end == ChainEnd::BeforeReflow) return PassChain(stages, out);
   // The wrapping pass, once built (the passes are built from the last on), hears from the

@@ -22,6 +22,8 @@
 
 namespace sorvane {
 
+class PdfCopyDecisions;
+
 // Passes in a row: each hands its result to the next, the last to the sink the chain was built
 // for. A chain of no passes hands the text straight to that sink.
 class PassChain final : public TextSink {
@@ -61,6 +63,11 @@ struct ChainPlan {
   // The words of the text the reflow reads (a chain that ends BeforeReflow collects them), for
   // the clean-up of a PDF copy; none: not known.
   const WordTable* words = nullptr;
+  // The lines the clean-up of a PDF copy removes: kept here by a chain that ends BeforeReflow,
+  // and read here, once usable, by a chain that converts the same text, which then need not
+  // decide again.
+  PdfCopyDecisions* pdfDecisionsOut = nullptr;
+  const PdfCopyDecisions* pdfDecisions = nullptr;
   // The character names the HTML scan reads; needed in HTML mode only.
   const CharacterNameTable* names = nullptr;
 };

@@ -4,9 +4,11 @@
 namespace sorvane {
 namespace {
 
-ChainPlan MeasurePlan(const Store& store, const InputSurvey& survey) {
+ChainPlan MeasurePlan(const Store& store, const InputSurvey& survey,
+                      PdfCopyDecisions& pdfDecisions) {
   ChainPlan plan = FilePlan(store, survey);
   plan.end = ChainEnd::BeforeReflow;
+  plan.pdfDecisionsOut = &pdfDecisions;
   return plan;
 }
 
@@ -63,6 +65,7 @@ void ReflowSurvey::Finish() {
 }
 
 ConvertedLineMeasure::ConvertedLineMeasure(const Store& store, const InputSurvey& survey)
-    : survey_(store), chain_(ConversionChain(store, MeasurePlan(store, survey), survey_)) {}
+    : survey_(store),
+      chain_(ConversionChain(store, MeasurePlan(store, survey, pdfDecisions_), survey_)) {}
 
 }  // namespace sorvane

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "linebreaks/linebreaks.h"
+#include "pdf/pdfcopy.h"
 #include "pipeline/chain.h"
 #include "pipeline/pieces.h"
 #include "program/store.h"
@@ -73,9 +74,12 @@ class ConvertedLineMeasure final : public TextSink {
   void Finish() override { chain_.Finish(); }
   std::size_t LongestLine() const { return survey_.LongestLine(); }
   const WordTable* Words() const { return survey_.Words(); }
+  // What the clean-up of a PDF copy removed.
+  const PdfCopyDecisions* PdfDecisions() const { return &pdfDecisions_; }
 
  private:
   ReflowSurvey survey_;
+  PdfCopyDecisions pdfDecisions_;
   PassChain chain_;
 };
 

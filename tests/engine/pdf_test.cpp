@@ -60,6 +60,7 @@ struct SurveyedChain {
   SurveyedChain(const Text& input, const Store& settings) : store(settings), survey(store) {
     ChainPlan before;
     before.end = ChainEnd::BeforeReflow;
+    before.pdfDecisionsOut = &decisions;
     PassChain measure = ConversionChain(store, before, survey);
     FeedWhole(input, measure);
     plan.longestLine = survey.LongestLine();
@@ -67,6 +68,7 @@ struct SurveyedChain {
   }
   Store store;
   ReflowSurvey survey;
+  PdfCopyDecisions decisions;  // what the survey's clean-up removed
   ChainPlan plan;
 };
 
@@ -83,6 +85,18 @@ TEST_P(PdfCase, Whole) {
 TEST_P(PdfCase, InPieces) {
   const auto surveyed =
       std::make_shared<SurveyedChain>(TestCase().Input, testing::StoreFor(TestCase()));
+  const testing::ChainFactory chain = [surveyed](TextSink& out) {
+    return std::unique_ptr<TextSink>(
+        new PassChain(ConversionChain(surveyed->store, surveyed->plan, out)));
+  };
+  EXPECT_TRUE(testing::GivesWhereverCut(chain, TestCase().Input, TestCase().Expected));
+}
+
+// The same removing the lines the survey's clean-up removed, without deciding again.
+TEST_P(PdfCase, RemovesWhatTheSurveyRemovedInPieces) {
+  const auto surveyed =
+      std::make_shared<SurveyedChain>(TestCase().Input, testing::StoreFor(TestCase()));
+  surveyed->plan.pdfDecisions = &surveyed->decisions;
   const testing::ChainFactory chain = [surveyed](TextSink& out) {
     return std::unique_ptr<TextSink>(
         new PassChain(ConversionChain(surveyed->store, surveyed->plan, out)));
@@ -198,6 +212,53 @@ TEST(PdfCopy, DecidesOverABoundedWindow) {
       return std::make_unique<PdfCopyPass>(out, row.limits);
     };
     EXPECT_TRUE(testing::GivesWhereverCut(pass, row.input, row.expected)) << row.what;
+    // A clean-up that removes what one before it removed gives the same.
+    PdfCopyDecisions decisions;
+    TextCollector first;
+    PdfCopyPass recording(first, row.limits);
+    recording.RecordInto(decisions);
+    FeedWhole(row.input, recording);
+    ASSERT_TRUE(decisions.Usable()) << row.what;
+    const testing::ChainFactory replay = [&row, &decisions](TextSink& out) {
+      auto replaying = std::make_unique<PdfCopyPass>(out, row.limits);
+      replaying->Replay(decisions);
+      return replaying;
+    };
+    EXPECT_TRUE(testing::GivesWhereverCut(replay, row.input, row.expected)) << row.what;
+  }
+}
+
+// A record of the lines removed is of use only once the clean-up has finished, and only while it
+// holds every line removed; the conversion decides again where it is of no use.
+TEST(PdfCopy, RecordsTheLinesRemovedWithinItsBound) {
+  const Text input = U"a\n1\nb\n2\nc\n3\nd\n";
+  struct Row {
+    const char* what;
+    std::size_t mostLines;
+    bool finished;
+    bool usable;
+  } rows[] = {
+      {"all three lines recorded", 3, true, true},
+      {"one line more than the record holds", 2, true, false},
+      {"the text not yet at its end", 3, false, false},
+  };
+  for (const Row& row : rows) {
+    PdfCopyDecisions decisions(row.mostLines);
+    TextCollector first;
+    PdfCopyPass recording(first, {});
+    recording.RecordInto(decisions);
+    recording.Put(input);
+    if (row.finished) recording.Finish();
+    EXPECT_EQ(decisions.Usable(), row.usable) << row.what;
+    Store store;
+    store.PdfOption = "F";
+    ChainPlan plan;
+    plan.end = ChainEnd::BeforeReflow;
+    plan.pdfDecisions = &decisions;
+    TextCollector out;
+    PassChain chain = ConversionChain(store, plan, out);
+    FeedWhole(input, chain);
+    EXPECT_EQ(out.text, U"a\nb\nc\nd\n") << row.what;
   }
 }
 
