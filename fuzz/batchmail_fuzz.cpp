@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "batch/spool.h"
 #include "fuzzinput.h"
@@ -12,12 +13,12 @@
 
 namespace {
 
-// The reader's result on `bytes` fed in pieces of `length` bytes, its parts kept in `held` (in
-// memory when none is given).
+// The reader's result on `bytes` fed in pieces of `length` bytes, its parts kept in `held` and
+// what an alternative's parts gave in holders `makeHolder` makes (in memory when none is given).
 sorvane::Text ReadMessage(const sorvane::Store& store, std::string_view bytes, size_t length,
-                          sorvane::PartHolder* held) {
+                          sorvane::PartHolder* held, sorvane::PartHolderMaker makeHolder = {}) {
   sorvane::TextCollector out;
-  sorvane::MailReader reader(store, sorvane::MailSource::Bytes, out, held);
+  sorvane::MailReader reader(store, sorvane::MailSource::Bytes, out, held, std::move(makeHolder));
   for (size_t at = 0; at < bytes.size(); at += length) reader.Put(bytes.substr(at, length));
   reader.Finish();
   return out.text;
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(input.Rest());
 
   sorvane::SpooledPartHolder held("fuzz");
-  const sorvane::Text spooled = ReadMessage(store, bytes, pieceLength, &held);
-  if (!held.Problem().empty()) std::abort();
+  std::string choiceProblem;
+  const sorvane::Text spooled = ReadMessage(store, bytes, pieceLength, &held,
+                                            sorvane::SpooledPartHolders("fuzz", choiceProblem));
+  if (!held.Problem().empty() || !choiceProblem.empty()) std::abort();
   if (spooled != ReadMessage(store, bytes, bytes.size() + 1, nullptr)) std::abort();
   return 0;
 }

@@ -100,10 +100,15 @@ class Conversion {
     input_.EndKeeping();
     BatchWriter writer(out_);
     SpooledPartHolder held(shownName_);
-    MailReader reader(store_, MailSource::Bytes, writer, &held);
+    std::string choiceProblem;  // of what an alternative's parts gave
+    MailReader reader(store_, MailSource::Bytes, writer, &held,
+                      SpooledPartHolders(shownName_, choiceProblem));
+    const auto problem = [&held, &choiceProblem]() -> const std::string& {
+      return held.Problem().empty() ? choiceProblem : held.Problem();
+    };
     reader.Put(head);
     head = std::string();
-    while (held.Problem().empty()) {
+    while (problem().empty()) {
       const std::optional<std::size_t> count = ReadPiece();
       if (!count) {
         out_.flush();
@@ -113,9 +118,9 @@ class Conversion {
       reader.Put(std::string_view(buffer_.data(), *count));
       if (!writer.Good()) return WriteFailure();
     }
-    if (held.Problem().empty()) reader.Finish();
+    if (problem().empty()) reader.Finish();
     // (a part that could not be kept is not converted, and what came before it is no result)
-    if (!held.Problem().empty()) return SpoolFailure(held.Problem());
+    if (!problem().empty()) return SpoolFailure(problem());
     if (!writer.Good()) return WriteFailure();
     return 0;
   }

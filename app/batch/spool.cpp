@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,21 +108,35 @@ void Spool::Release() {
 
 void SpooledPartHolder::Append(std::string_view bytes) {
   if (Problem().empty()) spool_.Keep(bytes);
+  Report();
 }
 
 void SpooledPartHolder::Rewind() {
   if (Problem().empty() && !spool_.Rewind()) spool_.SetProblem(errno);
+  Report();
 }
 
 std::size_t SpooledPartHolder::Read(std::span<char> buffer) {
   if (!Problem().empty()) return 0;
   const std::optional<std::size_t> count = spool_.Read(buffer);
   if (!count) spool_.SetProblem(errno);
+  Report();
   return count.value_or(0);
 }
 
 void SpooledPartHolder::Clear() {
   spool_.Clear();
+}
+
+void SpooledPartHolder::Report() {
+  if (problem_ != nullptr && problem_->empty()) *problem_ = Problem();
+}
+
+PartHolderMaker SpooledPartHolders(const std::string& shownName, std::string& problem,
+                                   std::size_t memoryLimit) {
+  return [shownName, &problem, memoryLimit]() -> std::unique_ptr<PartHolder> {
+    return std::make_unique<SpooledPartHolder>(shownName, memoryLimit, &problem);
+  };
 }
 
 }  // namespace sorvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,9 +61,11 @@ class Spool {
 // Problem() and stops.
 class SpooledPartHolder final : public PartHolder {
  public:
-  // `shownName`: the input, as messages name it.
-  explicit SpooledPartHolder(std::string shownName, std::size_t memoryLimit = PartMemoryLength)
-      : spool_(std::move(shownName), memoryLimit) {}
+  // `shownName`: the input, as messages name it. The first problem is also kept in `problem`
+  // when one is given.
+  explicit SpooledPartHolder(std::string shownName, std::size_t memoryLimit = PartMemoryLength,
+                             std::string* problem = nullptr)
+      : spool_(std::move(shownName), memoryLimit), problem_(problem) {}
 
   void Append(std::string_view bytes) override;
   void Rewind() override;
@@ -71,7 +74,15 @@ class SpooledPartHolder final : public PartHolder {
   const std::string& Problem() const { return spool_.Problem(); }
 
  private:
+  void Report();
+
   Spool spool_;
+  std::string* problem_;
 };
+
+// Makes the holders of what an alternative's parts gave as SpooledPartHolders; the first problem
+// any of them meets is kept in `problem`, which must outlive them.
+PartHolderMaker SpooledPartHolders(const std::string& shownName, std::string& problem,
+                                   std::size_t memoryLimit = ChoiceMemoryLength);
 
 }  // namespace sorvane

@@ -82,7 +82,7 @@ void Reader::ShowHeaderBlock() {
       block += CrLf();
     }
   }
-  if (!block.empty()) Emit(std::move(block));
+  if (!block.empty()) Emit(block);
 }
 
 void Reader::EndHeaders() {
@@ -161,12 +161,18 @@ void Reader::Finish() {
 
 // ---- MailReader
 
-MailReader::MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held) {
+MailReader::MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held,
+                       PartHolderMaker makeHolder) {
   if (held == nullptr) {
     ownHolder_ = std::make_unique<MemoryPartHolder>();
     held = ownHolder_.get();
   }
-  reader_ = std::make_unique<mail::Reader>(store, source, out, *held);
+  if (!makeHolder) {
+    makeHolder = []() -> std::unique_ptr<PartHolder> {
+      return std::make_unique<MemoryPartHolder>();
+    };
+  }
+  reader_ = std::make_unique<mail::Reader>(store, source, out, *held, std::move(makeHolder));
 }
 
 MailReader::~MailReader() = default;

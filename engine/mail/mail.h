@@ -67,7 +67,10 @@ class Reader;
 // until it ends; an attachment is counted, not held.
 class MailReader {
  public:
-  MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held = nullptr);
+  // `makeHolder` makes the holders of what an alternative's parts gave until it has chosen
+  // (in memory when none is given).
+  MailReader(const Store& store, MailSource source, TextSink& out, PartHolder* held = nullptr,
+             PartHolderMaker makeHolder = {});
   ~MailReader();
   MailReader(const MailReader&) = delete;
   MailReader& operator=(const MailReader&) = delete;

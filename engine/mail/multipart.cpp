@@ -1,6 +1,8 @@
 // Multiparts and their parts: boundaries, the choice among alternatives, attachments named, and
 // each part's text written as a block.
 #include <cstddef>
+#include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,20 +20,19 @@ bool IsWhite(std::string_view text) {
 
 }  // namespace
 
-// A block written as it comes: held back are only the line breaks at its end, which a block
-// does not keep, and a block that the innermost alternative still has to choose among.
+// A block written as it comes, or kept as what its alternative's part gave until the
+// alternative has chosen: held back are only the line breaks at its end, which a block does not
+// keep. Blocks one after another stand one empty line apart.
 class Reader::BlockWriter final : public TextSink {
  public:
-  explicit BlockWriter(Reader& reader) : reader_(reader) {
-    const std::vector<Multipart>& open = reader.multiparts_;
-    chosenLater_ =
-        !open.empty() && open.back().subtype == "alternative" && !open.back().choices.empty();
+  explicit BlockWriter(Reader& reader) : reader_(reader), fate_(reader.FateOfBlocks()) {
+    if (fate_ == BlockFate::HeldForChoice) {
+      choice_ = &reader.multiparts_.back().choices.back();
+      if (!choice_->held) choice_->held = reader.makeHolder_();
+    }
   }
   void Put(std::u32string_view piece) override {
-    if (chosenLater_) {
-      held_ += piece;
-      return;
-    }
+    if (fate_ == BlockFate::Dropped) return;
     size_t end = piece.size();
     while (end > 0 && (piece[end - 1] == Lf || piece[end - 1] == Cr)) --end;
     if (end == 0) {
@@ -39,30 +40,112 @@ class Reader::BlockWriter final : public TextSink {
       return;
     }
     if (!begun_) {
-      if (reader_.wroteBlock_) reader_.out_.Put(CrLf());
+      if (fate_ == BlockFate::WrittenChosen) reader_.Decide();
+      if (choice_ != nullptr ? choice_->gaveText : reader_.wroteBlock_) Out(CrLf());
       begun_ = true;
     }
-    if (!breaks_.empty()) reader_.out_.Put(breaks_);
+    if (!breaks_.empty()) Out(breaks_);
     breaks_ = piece.substr(end);
-    reader_.out_.Put(piece.substr(0, end));
+    Out(piece.substr(0, end));
   }
   void Finish() override {
-    if (chosenLater_) {
-      reader_.Emit(std::move(held_));
-      return;
-    }
     if (!begun_) return;
-    reader_.out_.Put(CrLf());
-    reader_.wroteBlock_ = true;
+    Out(CrLf());
+    if (choice_ != nullptr) {
+      choice_->gaveText = true;
+      if (choice_->kind == Kind::Html) reader_.LetGoOfFallbacks();
+    } else {
+      reader_.wroteBlock_ = true;
+    }
   }
 
  private:
+  void Out(std::u32string_view text) {
+    if (choice_ == nullptr) {
+      reader_.out_.Put(text);
+      return;
+    }
+    kept_.resize(text.size() * sizeof(char32_t));
+    std::memcpy(kept_.data(), text.data(), kept_.size());
+    choice_->held->Append(kept_);
+  }
+
   Reader& reader_;
-  bool chosenLater_ = false;
+  const BlockFate fate_;
+  Multipart::Choice* choice_ = nullptr;  // while the block is held for its alternative
   bool begun_ = false;
-  Text breaks_;  // the line breaks at the end of what came
-  Text held_;
+  Text breaks_;       // the line breaks at the end of what came
+  std::string kept_;  // the characters kept, four bytes each
 };
+
+// An alternative shows its first text/plain part that gives text, else its first text/html
+// part, else its first part that gives anything. So a text/plain part is written as it comes
+// while no earlier one has given text, and once one has, the parts after it are not read; the
+// other parts are held until the alternative ends. A part whose alternative is itself one
+// choice of another is held as that choice.
+Reader::BlockFate Reader::FateOfBlocks() const {
+  const auto choosing = [](const Multipart& multipart) {
+    return multipart.subtype == "alternative" && !multipart.choices.empty();
+  };
+  if (multiparts_.empty() || !choosing(multiparts_.back())) return BlockFate::Written;
+  const Multipart& alternative = multiparts_.back();
+  if (alternative.decided) return BlockFate::Dropped;
+  const bool withinChoice = multiparts_.size() > 1 && choosing(multiparts_[multiparts_.size() - 2]);
+  const Kind kind = alternative.choices.back().kind;
+  if (kind == Kind::PlainText && !withinChoice) return BlockFate::WrittenChosen;
+  // a part that an earlier one is chosen over whatever comes is not kept
+  bool plainGave = false;
+  bool htmlGave = false;
+  bool anyGave = false;
+  for (std::size_t k = 0; k + 1 < alternative.choices.size(); ++k) {
+    const Multipart::Choice& earlier = alternative.choices[k];
+    if (!earlier.gaveText) continue;
+    anyGave = true;
+    plainGave = plainGave || earlier.kind == Kind::PlainText;
+    htmlGave = htmlGave || earlier.kind == Kind::Html;
+  }
+  const bool beaten = kind == Kind::PlainText ? plainGave
+                      : kind == Kind::Html    ? plainGave || htmlGave
+                                              : anyGave;
+  return beaten ? BlockFate::Dropped : BlockFate::HeldForChoice;
+}
+
+void Reader::Decide() {
+  Multipart& alternative = multiparts_.back();
+  alternative.decided = true;
+  std::vector<Multipart::Choice>().swap(alternative.choices);
+  alternative.choices.emplace_back();  // the part being read
+}
+
+void Reader::LetGoOfFallbacks() {
+  for (Multipart::Choice& choice : multiparts_.back().choices) {
+    if (choice.kind != Kind::PlainText && choice.kind != Kind::Html) {
+      choice.held.reset();
+      choice.gaveText = false;
+    }
+  }
+}
+
+void Reader::WriteChosen(PartHolder& held) {
+  BlockWriter block(*this);
+  constexpr std::size_t Piece = std::size_t{1} << 14;
+  std::string bytes(Piece * sizeof(char32_t), '\0');
+  Text characters;
+  held.Rewind();
+  std::size_t kept = 0;  // bytes of a character that the last piece ended inside
+  while (true) {
+    const std::size_t count = held.Read(std::span<char>(bytes).subspan(kept));
+    if (count == 0) break;
+    const std::size_t whole = (kept + count) / sizeof(char32_t);
+    characters.resize(whole);
+    std::memcpy(characters.data(), bytes.data(), whole * sizeof(char32_t));
+    block.Put(characters);
+    kept = kept + count - whole * sizeof(char32_t);
+    std::memmove(bytes.data(), bytes.data() + whole * sizeof(char32_t), kept);
+  }
+  block.Finish();
+}
+
 bool Reader::BoundaryLine(std::string_view line) {
   if (line.size() < 2 || line[0] != '-' || line[1] != '-') return false;
   for (size_t level = multiparts_.size(); level-- > 0;) {
@@ -84,7 +167,8 @@ bool Reader::BoundaryLine(std::string_view line) {
       multipart.ended = true;
       state_ = State::BetweenParts;
     } else {
-      if (multipart.subtype == "alternative") multipart.choices.emplace_back();
+      if (multipart.subtype == "alternative" && !multipart.decided)
+        multipart.choices.emplace_back();
       StartMessage(false);
       headersOfMessage_ = false;
     }
@@ -124,10 +208,14 @@ void Reader::EndPart() {
     line += U", ";
     line += DecodeUtf8(ShownSize(part.size));
     line += U"]\r\n";
-    Emit(std::move(line));
+    Emit(line);
     return;
   }
   Hold(part, true);
+  if (FateOfBlocks() == BlockFate::Dropped) {
+    held_.Clear();
+    return;
+  }
   if (source_ == MailSource::Bytes) {
     // read from the bytes held in pieces, and written as it is converted
     const std::string& label = part.type.Charset;
@@ -196,35 +284,23 @@ void Reader::CloseMultipart() {
     block.Finish();
     return;
   }
-  const Multipart::Choice* chosen = nullptr;
+  if (multipart.decided) return;  // its choice has been written
+  Multipart::Choice* chosen = nullptr;
   for (const Kind wanted : {Kind::PlainText, Kind::Html}) {
-    for (const Multipart::Choice& choice : multipart.choices) {
-      if (chosen == nullptr && choice.kind == wanted && !choice.blocks.empty()) chosen = &choice;
+    for (Multipart::Choice& choice : multipart.choices) {
+      if (chosen == nullptr && choice.kind == wanted && choice.gaveText) chosen = &choice;
     }
   }
-  for (const Multipart::Choice& choice : multipart.choices) {
-    if (chosen == nullptr && !choice.blocks.empty()) chosen = &choice;
+  for (Multipart::Choice& choice : multipart.choices) {
+    if (chosen == nullptr && choice.gaveText) chosen = &choice;
   }
-  if (chosen == nullptr) return;
-  for (const Text& block : chosen->blocks) Emit(block);
+  if (chosen != nullptr) WriteChosen(*chosen->held);
 }
 
-void Reader::Emit(Text block) {
-  while (!block.empty() && (block.back() == Lf || block.back() == Cr)) block.pop_back();
-  if (block.empty()) return;
-  block += CrLf();
-  if (!multiparts_.empty() && multiparts_.back().subtype == "alternative" &&
-      !multiparts_.back().choices.empty()) {
-    multiparts_.back().choices.back().blocks.push_back(std::move(block));
-    return;
-  }
-  Write(block);
-}
-
-void Reader::Write(const Text& block) {
-  if (wroteBlock_) out_.Put(CrLf());
-  out_.Put(block);
-  wroteBlock_ = true;
+void Reader::Emit(const Text& block) {
+  BlockWriter writer(*this);
+  writer.Put(block);
+  writer.Finish();
 }
 
 }  // namespace sorvane::mail

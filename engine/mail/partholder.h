@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,5 +51,9 @@ class MemoryPartHolder final : public PartHolder {
   std::string bytes_;
   std::size_t at_ = 0;  // where the next Read begins
 };
+
+// Makes a holder for another part while one is held: an alternative keeps what each of its parts
+// gave until it has chosen among them.
+using PartHolderMaker = std::function<std::unique_ptr<PartHolder>()>;
 
 }  // namespace sorvane

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "html/charnames.h"
@@ -68,12 +70,17 @@ struct Multipart {
   // until the first boundary, for a multipart whose boundary never comes: the bytes not yet
   // handed to the holder
   std::string preamble;
-  // multipart/alternative: the blocks each of its parts gave, and that part's kind
+  // multipart/alternative: what each of its parts gave, as it would be written, its characters
+  // kept four bytes each, and that part's kind
   struct Choice {
     Kind kind = Kind::PlainText;
-    std::vector<Text> blocks;
+    std::unique_ptr<PartHolder> held;  // made when the part gives something
+    bool gaveText = false;
   };
   std::vector<Choice> choices;
+  // multipart/alternative: a text/plain part of it has been written as it came, so that none
+  // of the others is shown
+  bool decided = false;
 };
 
 // The bytes of the group a base64 part holds that padding or the end has cut short.
@@ -82,8 +89,13 @@ void EndBase64Group(Part& part, bool holds);
 // The reader of a message's lines.
 class Reader {
  public:
-  Reader(const Store& store, MailSource source, TextSink& out, PartHolder& held)
-      : store_(store), source_(source), out_(out), held_(held) {}
+  Reader(const Store& store, MailSource source, TextSink& out, PartHolder& held,
+         PartHolderMaker makeHolder)
+      : store_(store),
+        source_(source),
+        out_(out),
+        held_(held),
+        makeHolder_(std::move(makeHolder)) {}
 
   void Line(std::string_view line);
   void Finish();
@@ -104,19 +116,34 @@ class Reader {
 
   // multipart.cpp: multiparts, the end of each part, and the blocks written
   class BlockWriter;
+  // What becomes of a block of the part being read.
+  enum class BlockFate {
+    Written,        // written as it comes
+    WrittenChosen,  // written as it comes, and once it holds text, its alternative's choice
+    HeldForChoice,  // held until its alternative has chosen
+    Dropped,        // its alternative has already chosen another
+  };
+  BlockFate FateOfBlocks() const;
+  // The innermost alternative has chosen the part being read: the others' blocks go.
+  void Decide();
+  // A text/html part of the innermost alternative has given text: its parts that are neither
+  // text/plain nor text/html can no longer be chosen, and what they gave goes.
+  void LetGoOfFallbacks();
   void BodyLine(std::string_view line);
   bool BoundaryLine(std::string_view line);
   void EndPart();
   const CharacterNameTable& Names();  // loaded when an HTML part first needs them
   void CloseMultipartsTo(size_t count);
   void CloseMultipart();
-  void Emit(Text block);
-  void Write(const Text& block);
+  void Emit(const Text& block);
+  // The chosen part of an alternative that has ended, from what it gave.
+  void WriteChosen(PartHolder& held);
 
   const Store& store_;
   const MailSource source_;
   TextSink& out_;
   PartHolder& held_;  // the bytes of the text part being read
+  PartHolderMaker makeHolder_;
   PartReading reading_;
 
   State state_ = State::Headers;

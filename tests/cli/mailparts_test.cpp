@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/batch.h"
@@ -23,12 +24,12 @@
 namespace sorvane {
 namespace {
 
-// `bytes` read as a message, fed in pieces of `length`, its parts kept in `held` (in memory when
-// none is given).
+// `bytes` read as a message, fed in pieces of `length`, its parts kept in `held` and what the
+// parts of an alternative gave in holders `makeHolder` makes (in memory when none is given).
 Text ReadMessage(const std::string& bytes, const Store& store, MailSource source,
-                 std::size_t length, PartHolder* held = nullptr) {
+                 std::size_t length, PartHolder* held = nullptr, PartHolderMaker makeHolder = {}) {
   TextCollector out;
-  MailReader reader(store, source, out, held);
+  MailReader reader(store, source, out, held, std::move(makeHolder));
   for (std::size_t at = 0; at < bytes.size(); at += length) {
     reader.Put(std::string_view(bytes).substr(at, length));
   }
@@ -45,15 +46,20 @@ Store MailStore() {
 
 class SpooledMailCase : public testing::CaseTest {};
 
-// Every worked example with its parts in a holder that moves to a file after 16 bytes.
+// Every worked example with its parts, and what an alternative's parts gave, in holders that move
+// to a file after 16 bytes.
 TEST_P(SpooledMailCase, GivesWhatTheMemoryGives) {
   const std::string bytes = testing::CaseBytes(TestCase().Input);
   Store store = testing::StoreFor(TestCase());
   store.MailOption = "M";
   SpooledPartHolder held("mail.txt", 16);
-  EXPECT_PRED_FORMAT2(testing::SameText, ReadMessage(bytes, store, MailSource::Bytes, 7, &held),
+  std::string choiceProblem;
+  EXPECT_PRED_FORMAT2(testing::SameText,
+                      ReadMessage(bytes, store, MailSource::Bytes, 7, &held,
+                                  SpooledPartHolders("mail.txt", choiceProblem, 16)),
                       ReadMessage(bytes, store, MailSource::Bytes, bytes.size()));
   EXPECT_EQ(held.Problem(), "");
+  EXPECT_EQ(choiceProblem, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mail, SpooledMailCase, testing::CasesOf("mail.txt"), testing::CaseName);
@@ -121,6 +127,24 @@ const std::string LargeMessage =
     testing::Repeat(std::string("A line of a para=\ngraph in caf=C3=A9s\nand its end.\n\n"),
                     PartMemoryLength / 40);
 
+// An alternative without a text/plain part whose text/html part lays out to more than the memory
+// keeps of it until the alternative has chosen.
+const std::string LargeAlternative =
+    "From: a@x.org\nDate: Mon, 4 Jan 2027 10:00:00 +0000\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/alternative; boundary=alt\n\n--alt\nContent-Type: text/html\n\n" +
+    testing::Repeat(std::string("<p>An HTML paragraph of caf&#233;s</p>\n"),
+                    ChoiceMemoryLength / 64) +
+    "--alt\nContent-Type: image/png\nContent-Transfer-Encoding: base64\n\nAAAA\n--alt--\n";
+
+// The messages kept in part in a file, and a text of each that only its conversion shows.
+const struct {
+  const std::string& Message;
+  std::string Shown;
+} LargeMessages[] = {
+    {LargeMessage, "A line of a paragraph"},
+    {LargeAlternative, "An HTML paragraph of caf\xC3\xA9s"},
+};
+
 struct Outcome {
   std::string Out;
   std::string Err;
@@ -146,46 +170,52 @@ Outcome ConvertWithTemporaryDirectory(const std::vector<std::string>& args,
 }
 
 TEST(SpooledMail, ALargePartIsKeptInAFileThatLeavesNothingBehind) {
-  std::ostringstream expected;
-  {
-    const Store store = MailStore();
-    BatchWriter writer(expected);
-    MailReader reader(store, MailSource::Bytes, writer);
-    reader.Put(LargeMessage);
-    reader.Finish();
-  }
-  const testing::ScratchDirectory dir("sorvane-parts");
-  const testing::ScratchDirectory tmp("sorvane-tmp");
-  testing::WriteFileBytes(dir / "large.eml", LargeMessage);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--convert", "/M"},
-        std::vector<std::string>{"--convert", (dir / "large.eml").string(), "/M"}}) {
-    const Outcome outcome = ConvertWithTemporaryDirectory(args, LargeMessage, tmp.Path().string());
-    EXPECT_EQ(outcome.Err, "");
-    EXPECT_EQ(outcome.Status, 0);
-    EXPECT_TRUE(outcome.Out == expected.str()) << "the results differ";
-    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+  for (const auto& large : LargeMessages) {
+    std::ostringstream expected;
+    {
+      const Store store = MailStore();
+      BatchWriter writer(expected);
+      MailReader reader(store, MailSource::Bytes, writer);
+      reader.Put(large.Message);
+      reader.Finish();
+    }
+    EXPECT_NE(expected.str().find(large.Shown), std::string::npos);
+    const testing::ScratchDirectory dir("sorvane-parts");
+    const testing::ScratchDirectory tmp("sorvane-tmp");
+    testing::WriteFileBytes(dir / "large.eml", large.Message);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--convert", "/M"},
+          std::vector<std::string>{"--convert", (dir / "large.eml").string(), "/M"}}) {
+      const Outcome outcome =
+          ConvertWithTemporaryDirectory(args, large.Message, tmp.Path().string());
+      EXPECT_EQ(outcome.Err, "");
+      EXPECT_EQ(outcome.Status, 0);
+      EXPECT_TRUE(outcome.Out == expected.str()) << "the results differ";
+      EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+    }
   }
 }
 
 TEST(SpooledMail, APartThatCannotBeKeptIsReportedAndNotConverted) {
-  const testing::ScratchDirectory dir("sorvane-parts");
-  testing::WriteFileBytes(dir / "large.eml", LargeMessage);
-  const std::string file = (dir / "large.eml").string();
-  const struct {
-    std::vector<std::string> Args;
-    std::string Named;
-  } rows[] = {
-      {{"--convert", "/M"}, "standard input"},
-      {{"--convert", file, "/M"}, file},
-  };
-  for (const auto& row : rows) {
-    const Outcome outcome =
-        ConvertWithTemporaryDirectory(row.Args, LargeMessage, "/nonexistent/sorvane");
-    EXPECT_EQ(outcome.Err, "sorvane: cannot spool " + row.Named +
-                               " in /nonexistent/sorvane: No such file or directory\n");
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_EQ(outcome.Out.find("A line of a paragraph"), std::string::npos);
+  for (const auto& large : LargeMessages) {
+    const testing::ScratchDirectory dir("sorvane-parts");
+    testing::WriteFileBytes(dir / "large.eml", large.Message);
+    const std::string file = (dir / "large.eml").string();
+    const struct {
+      std::vector<std::string> Args;
+      std::string Named;
+    } rows[] = {
+        {{"--convert", "/M"}, "standard input"},
+        {{"--convert", file, "/M"}, file},
+    };
+    for (const auto& row : rows) {
+      const Outcome outcome =
+          ConvertWithTemporaryDirectory(row.Args, large.Message, "/nonexistent/sorvane");
+      EXPECT_EQ(outcome.Err, "sorvane: cannot spool " + row.Named +
+                                 " in /nonexistent/sorvane: No such file or directory\n");
+      EXPECT_EQ(outcome.Status, 1);
+      EXPECT_EQ(outcome.Out.find(large.Shown), std::string::npos);
+    }
   }
 }
 
