@@ -75,12 +75,14 @@ void EndBase64Group(Part& part, bool holds) {
 
 namespace {
 
-// A line of a base64 body: its groups of four digits decoded; from a character that is no
-// digit, or a digit after the padding, the rest of the body stays as it stands.
-void DecodeBase64(Part& part, std::string_view line, bool holds) {
+// A line of a base64 body, or a piece of one that does not end it (`ends` false): its groups of
+// four digits decoded; from a character that is no digit, or a digit after the padding, the
+// rest of the body stays as it stands.
+void DecodeBase64(Part& part, std::string_view line, bool holds, bool ends) {
+  const std::string_view end = ends ? "\n" : "";
   if (part.broken) {
     Append(part, holds, line);
-    Append(part, holds, "\n");
+    Append(part, holds, end);
     return;
   }
   if (holds) part.bytes.reserve(part.bytes.size() + line.size() / 4 * 3 + 3);
@@ -132,7 +134,7 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
     part.digits = 0;
     part.broken = true;
     Append(part, holds, line.substr(i));
-    Append(part, holds, "\n");
+    Append(part, holds, end);
     return;
   }
   keep();
@@ -142,9 +144,10 @@ void DecodeBase64(Part& part, std::string_view line, bool holds) {
 
 namespace {
 
-// A line of `part`'s body decoded by its transfer encoding: its bytes counted, and kept when
-// `holds`.
-void DecodeLine(Part& part, std::string_view line, bool holds) {
+// A line of `part`'s body decoded by its transfer encoding, or a piece of one that does not end
+// it (`ends` false; in such a piece every "=" has the two bytes after it): its bytes counted,
+// and kept when `holds`.
+void DecodeLine(Part& part, std::string_view line, bool holds, bool ends) {
   const auto take = [&part, holds](char byte) {
     ++part.size;
     if (holds) part.bytes.push_back(byte);
@@ -153,13 +156,15 @@ void DecodeLine(Part& part, std::string_view line, bool holds) {
     case TransferEncoding::AsItStands:
     case TransferEncoding::Unknown:
       Append(part, holds, line);
-      take('\n');
+      if (ends) take('\n');
       return;
     case TransferEncoding::QuotedPrintable: {
       // trailing white space is the transport's, not the text's
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-      const bool soft = !line.empty() && line.back() == '=';
-      if (soft) line.remove_suffix(1);
+      while (ends && !line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+      }
+      const bool soft = !ends || (!line.empty() && line.back() == '=');
+      if (soft && ends) line.remove_suffix(1);
       for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '=' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 &&
             HexValue(line[i + 2]) >= 0) {
@@ -173,18 +178,35 @@ void DecodeLine(Part& part, std::string_view line, bool holds) {
       return;
     }
     case TransferEncoding::Base64:
-      DecodeBase64(part, line, holds);
+      DecodeBase64(part, line, holds, ends);
       return;
   }
 }
 
 }  // namespace
 
-void Reader::Decode(std::string_view line) {
+void Reader::Decode(std::string_view line, bool ends) {
   Part& part = *part_;
   const bool holds = part.kind != Kind::Attachment;
-  DecodeLine(part, line, holds);
+  DecodeLine(part, line, holds, ends);
   if (holds) Hold(part, false);
+}
+
+// A body line of a part can be read in pieces unless its start may make it a boundary, a
+// mailbox's "From " line or one of its quoted ">From " lines.
+bool Reader::TakesLineInPieces(std::string_view start) const {
+  return state_ == State::Body && part_ && !start.empty() && start[0] != '-' && start[0] != 'F' &&
+         start[0] != '>';
+}
+
+void Reader::LinePiece(std::string_view piece) {
+  Decode(piece, false);
+  afterEmpty_ = false;
+}
+
+void Reader::LineEnd(std::string_view rest) {
+  Decode(rest, true);
+  afterEmpty_ = false;
 }
 
 // The bytes decoded so far handed to the holder: a few at a time, so that it is given pieces

@@ -8,6 +8,7 @@
 #include "mail/headers.h"
 #include "mail/reader.h"
 #include "text/ascii.h"
+#include "text/holds.h"
 
 namespace sorvane {
 namespace mail {
@@ -182,6 +183,7 @@ void MailReader::Put(std::string_view bytes) {
     const size_t lf = bytes.find('\n');
     if (lf == std::string_view::npos) {
       line_ += bytes;
+      HandOnLongLine();
       return;
     }
     std::string_view line = bytes.substr(0, lf);
@@ -191,16 +193,46 @@ void MailReader::Put(std::string_view bytes) {
       line = line_;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    reader_->Line(line);
+    if (inPieces_) {
+      reader_->LineEnd(line);
+      inPieces_ = false;
+    } else {
+      reader_->Line(line);
+    }
     line_.clear();
   }
 }
 
+// A long line of a part's body goes on in pieces, so that it is not held whole. Kept back are
+// its trailing blanks and CR, and an "=" among its last two bytes: whether they are the line's
+// end, or the start of a quoted-printable code, only what follows tells.
+void MailReader::HandOnLongLine() {
+  if (line_.size() < LongMailLine || (!inPieces_ && !reader_->TakesLineInPieces(line_))) return;
+  std::size_t cut = line_.size();
+  while (cut > 0 && (line_[cut - 1] == ' ' || line_[cut - 1] == '\t' || line_[cut - 1] == '\r')) {
+    --cut;
+  }
+  if (cut >= 2 && line_[cut - 2] == '=') {
+    cut -= 2;
+  } else if (cut >= 1 && line_[cut - 1] == '=') {
+    cut -= 1;
+  }
+  if (cut == 0) return;
+  inPieces_ = true;
+  reader_->LinePiece(std::string_view(line_).substr(0, cut));
+  line_.erase(0, cut);
+}
+
 void MailReader::Finish() {
-  if (!line_.empty()) {
+  if (!line_.empty() || inPieces_) {
     std::string_view line = line_;
-    if (line.back() == '\r') line.remove_suffix(1);
-    reader_->Line(line);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (inPieces_) {
+      reader_->LineEnd(line);
+      inPieces_ = false;
+    } else {
+      reader_->Line(line);
+    }
     line_.clear();
   }
   reader_->Finish();

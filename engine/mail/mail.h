@@ -81,7 +81,10 @@ class MailReader {
  private:
   std::unique_ptr<PartHolder> ownHolder_;  // when none was given
   std::unique_ptr<mail::Reader> reader_;
-  std::string line_;  // the line not yet ended
+  void HandOnLongLine();
+
+  std::string line_;       // the line not yet ended, or what is kept back of it
+  bool inPieces_ = false;  // the line is handed on in pieces
 };
 
 // The pass of whole mails in a chain: the text is held until MessageCheck has decided; a

@@ -98,6 +98,12 @@ class Reader {
         makeHolder_(std::move(makeHolder)) {}
 
   void Line(std::string_view line);
+  // A long line may come in pieces, when TakesLineInPieces says so of its start: each piece but
+  // the last to LinePiece (the reader of the lines keeps back what only the rest of the line can
+  // tell about), the last to LineEnd.
+  bool TakesLineInPieces(std::string_view start) const;
+  void LinePiece(std::string_view piece);
+  void LineEnd(std::string_view rest);
   void Finish();
 
  private:
@@ -110,7 +116,7 @@ class Reader {
   void ShowHeaderBlock();
 
   // encodings.cpp: a part's body
-  void Decode(std::string_view line);
+  void Decode(std::string_view line, bool ends = true);
   void Hold(Part& part, bool all);
   Text PartText(const Part& part);
 

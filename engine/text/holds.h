@@ -24,6 +24,9 @@ constexpr std::size_t HoldLength(std::size_t length) {
 // a temporary file, so that a part of any size leaves the memory bounded.
 inline constexpr std::size_t PartMemoryLength = HoldLength(std::size_t{4} << 20);
 
+// A line of a message's part longer than this goes on in pieces.
+inline constexpr std::size_t LongMailLine = HoldLength(std::size_t{1} << 16);
+
 // What an alternative's part gave, kept in memory until the alternative has chosen: beyond it,
 // in a temporary file. An alternative keeps at most two of its parts so at a time.
 inline constexpr std::size_t ChoiceMemoryLength = HoldLength(std::size_t{1} << 20);

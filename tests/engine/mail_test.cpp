@@ -132,6 +132,54 @@ TEST(MailPass, TextsThatAreNoMessageConvertAsWithoutTheOption) {
   }
 }
 
+// The text `times` times over.
+std::string Times(std::string_view text, std::size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (std::size_t k = 0; k < times; ++k) out += text;
+  return out;
+}
+
+// Body lines far longer than the reader holds of a line go on in pieces; what each encoding
+// reads from a line's end (trailing blanks, a soft break, a code cut by a piece, a CR) and from
+// its start (a boundary) stays as it reads from a whole line, however the bytes are fed.
+TEST(MailLongLines, ReadInPiecesAsWhole) {
+  const std::size_t times = (std::size_t{1} << 17) / 24 + 1;
+  const std::string base64Line = Times("Q2Fmw6kgbGluZSwg", times);  // "Café line, "
+  const struct {
+    const char* Name;
+    std::string Encoding;
+    std::string Body;
+    std::string Shown;
+  } rows[] = {
+      {"quoted-printable, codes, lone = and a soft break with blanks", "quoted-printable",
+       Times("caf=C3=A9 and = sign=3D ", times) + "end=  \t\r\nmore\r\n",
+       Times("café and = sign= ", times) + "endmore\r\n"},
+      {"quoted-printable, trailing blanks", "quoted-printable", Times("x=3Dy ", times) + "   \r\n",
+       Times("x=y ", times).substr(0, 4 * times - 1) + "\r\n"},
+      {"8bit with its CR", "8bit", Times("abc = d\r ", times) + "\r\n",
+       Times("abc = d\r ", times) + "\r\n"},
+      {"base64 on one line", "base64", base64Line + "\r\n", Times("Café line, ", times) + "\r\n"},
+      {"base64 broken on one line", "base64", "Q2Fm" + Times("w6k*?", times) + "\r\n",
+       "Caf" + Times("w6k*?", times) + "\r\n"},
+  };
+  for (const auto& row : rows) {
+    const std::string message =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+        "Content-Type: text/enriched; charset=utf-8\r\nContent-Transfer-Encoding: " +
+        row.Encoding + "\r\n\r\n" + row.Body + "--b\r\nContent-Type: text/enriched\r\n\r\n" +
+        Times("-", 1 << 17) + "\r\nafter\r\n--b--\r\n";
+    const Text expected = DecodeUtf8(row.Shown + "\r\n" + Times("-", 1 << 17) + "\r\nafter\r\n");
+    Store store;
+    store.MailOption = "M";
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{4093}}) {
+      if (length == 1 && row.Body.size() > 200000) continue;
+      EXPECT_PRED_FORMAT2(testing::SameText, ReadMessage(message, store, length, 77), expected)
+          << row.Name << ", pieces of " << length;
+    }
+  }
+}
+
 TEST(MailHeaders, ParametersAndSizes) {
   mail::Charsets charsets;
   EXPECT_EQ(
