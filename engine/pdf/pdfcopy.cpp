@@ -58,6 +58,14 @@ void PdfCopyPass::Finish() {
 }
 
 void PdfCopyPass::TakeLine() {
+  const bool ended = !line_.empty() && line_.back() == Lf;
+  if (line_.size() - (ended ? 1 : 0) > limits_.windowChars) {
+    // A line too long for the window is no page furniture, whether it came whole or in pieces.
+    if (ended) line_.pop_back();
+    HandOnOpenLine();
+    if (ended) GoOnWithOpenLine(U"\n");
+    return;
+  }
   const std::size_t number = textLines_++;
   // The break: an LF, with a CR before it.
   std::size_t contentEnd = line_.size();

@@ -206,6 +206,10 @@ TEST(PdfCopy, DecidesOverABoundedWindow) {
        {.windowChars = 8},
        U"1\n2\n" + testing::Repeat(U"x", 20) + U"\n3\n",
        U"1\n2\n" + testing::Repeat(U"x", 20) + U"\n"},
+      {"a page-number line too long for the window stays, however it comes",
+       {.windowChars = 8},
+       U"a\n1\nb\n2\n" + testing::Repeat(U" ", 12) + U"3\nc\n",
+       U"a\n1\nb\n2\n" + testing::Repeat(U" ", 12) + U"3\nc\n"},
   };
   for (const Row& row : rows) {
     const testing::ChainFactory pass = [&row](TextSink& out) {
