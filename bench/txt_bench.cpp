@@ -191,5 +191,21 @@ void BM_ConvertPdfCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertPdfCopy)->Arg(MailLength)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// The window's conversion of a PDF copy with "F", as one click runs it.
+void BM_WindowPassesPdfCopy(benchmark::State& state) {
+  const Text input = PdfCopyText(static_cast<std::size_t>(state.range(0)));
+  Store store;
+  store.PdfOption = "F";
+  for (auto _ : state) {
+    state.PauseTiming();
+    Text text = input;
+    state.ResumeTiming();
+    RunPlainPasses(text, store);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(BM_WindowPassesPdfCopy)->Arg(MailLength)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sorvane

@@ -76,9 +76,13 @@ void ConvertWhole(Text& text, const Store& store, const ChainPlan& plan) {
 
 // A first run through the stages before the reflow learns what it must know of the text it
 // reads before it begins: `LongestLine`, and the words for the clean-up of a PDF copy.
-void SurveyForReflow(const Text& text, const Store& store, ReflowSurvey& survey) {
+// The survey also records the lines the clean-up of a PDF copy removes, so that the conversion
+// removes them without deciding again.
+void SurveyForReflow(const Text& text, const Store& store, ReflowSurvey& survey,
+                     PdfCopyDecisions& decisions) {
   ChainPlan plan;
   plan.end = ChainEnd::BeforeReflow;
+  plan.pdfDecisionsOut = &decisions;
   PassChain chain = ConversionChain(store, plan, survey);
   FeedWhole(text, chain);
 }
@@ -87,10 +91,12 @@ void SurveyForReflow(const Text& text, const Store& store, ReflowSurvey& survey)
 
 void RunPlainPasses(Text& text, const Store& store) {
   ReflowSurvey survey(store);
-  SurveyForReflow(text, store, survey);
+  PdfCopyDecisions decisions;
+  SurveyForReflow(text, store, survey, decisions);
   ChainPlan plan;
   plan.longestLine = survey.LongestLine();
   plan.words = survey.Words();
+  plan.pdfDecisions = &decisions;
   ConvertWhole(text, store, plan);
 }
 
