@@ -19,5 +19,16 @@ setsid "$launcher" --launch-immediately >/dev/null 2>&1 &
 launcher_group=$!
 trap 'kill -- "-$launcher_group" 2>/dev/null || true' EXIT
 
+# The program starts once the accessibility bus has its name and the X server answers: one that
+# starts while the launcher is still setting up may fail to open the display.
+for _ in $(seq 100); do
+  if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" &&
+    xdotool getdisplaygeometry >/dev/null 2>&1; then
+    break
+  fi
+  sleep 0.05
+done
+
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 SORVANE_ACCESSIBILITY_BUS=1
 "$@"
