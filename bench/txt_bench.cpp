@@ -105,13 +105,8 @@ BENCHMARK(BM_ReflowMail)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 
-// The window's conversion of a full text area: hex codes, then the reflow, as one click runs
-// them. The window stays responsive while this stays within a couple of milliseconds.
-void BM_WindowPassesMail(benchmark::State& state) {
-  const Text input = MailText(MailLength);
-  Store store;
-  store.HexOption = "X";
-  store.Prestring.push_back(U'>');
+// The window's conversion of `input` with `store`'s settings, as one click runs it.
+void TimeWindowPasses(benchmark::State& state, const Text& input, const Store& store) {
   for (auto _ : state) {
     state.PauseTiming();
     Text text = input;
@@ -120,6 +115,15 @@ void BM_WindowPassesMail(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+
+// The window's conversion of a full text area: hex codes, then the reflow. The window stays
+// responsive while this stays within a couple of milliseconds.
+void BM_WindowPassesMail(benchmark::State& state) {
+  Store store;
+  store.HexOption = "X";
+  store.Prestring.push_back(U'>');
+  TimeWindowPasses(state, MailText(MailLength), store);
 }
 BENCHMARK(BM_WindowPassesMail)
     ->Repetitions(9)
@@ -193,17 +197,9 @@ BENCHMARK(BM_ConvertPdfCopy)->Arg(MailLength)->Arg(1 << 20)->Unit(benchmark::kMi
 
 // The window's conversion of a PDF copy with "F", as one click runs it.
 void BM_WindowPassesPdfCopy(benchmark::State& state) {
-  const Text input = PdfCopyText(static_cast<std::size_t>(state.range(0)));
   Store store;
   store.PdfOption = "F";
-  for (auto _ : state) {
-    state.PauseTiming();
-    Text text = input;
-    state.ResumeTiming();
-    RunPlainPasses(text, store);
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+  TimeWindowPasses(state, PdfCopyText(static_cast<std::size_t>(state.range(0))), store);
 }
 BENCHMARK(BM_WindowPassesPdfCopy)->Arg(MailLength)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 

@@ -192,15 +192,20 @@ void MailReader::Put(std::string_view bytes) {
       line_ += line;
       line = line_;
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (inPieces_) {
-      reader_->LineEnd(line);
-      inPieces_ = false;
-    } else {
-      reader_->Line(line);
-    }
-    line_.clear();
+    EndLine(line);
   }
+}
+
+// A line has ended: its CR before the LF is no part of it.
+void MailReader::EndLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (inPieces_) {
+    reader_->LineEnd(line);
+    inPieces_ = false;
+  } else {
+    reader_->Line(line);
+  }
+  line_.clear();
 }
 
 // A long line of a part's body goes on in pieces, so that it is not held whole. Kept back are
@@ -224,17 +229,7 @@ void MailReader::HandOnLongLine() {
 }
 
 void MailReader::Finish() {
-  if (!line_.empty() || inPieces_) {
-    std::string_view line = line_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (inPieces_) {
-      reader_->LineEnd(line);
-      inPieces_ = false;
-    } else {
-      reader_->Line(line);
-    }
-    line_.clear();
-  }
+  if (!line_.empty() || inPieces_) EndLine(line_);
   reader_->Finish();
 }
 

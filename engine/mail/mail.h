@@ -82,6 +82,7 @@ class MailReader {
   std::unique_ptr<PartHolder> ownHolder_;  // when none was given
   std::unique_ptr<mail::Reader> reader_;
   void HandOnLongLine();
+  void EndLine(std::string_view line);
 
   std::string line_;       // the line not yet ended, or what is kept back of it
   bool inPieces_ = false;  // the line is handed on in pieces

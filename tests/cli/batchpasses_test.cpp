@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "batchrun.h"
 #include "program/commandline.h"
 #include "testfiles.h"
 #include "testtext.h"
@@ -88,11 +89,7 @@ class TrickleInput final : public BatchInput {
   std::size_t at_ = 0;
 };
 
-struct Outcome {
-  std::string Out;
-  std::string Err;
-  int Status;
-};
+using Outcome = testing::BatchOutcome;
 
 Outcome Convert(BatchInput& input) {
   std::ostringstream out;
@@ -271,19 +268,7 @@ TEST(BatchPasses, AFileIsReadAgainFromTheOffsetItWasGivenAt) {
 
 // Runs the batch on standard input `input` with TMPDIR set to `tmpdir`.
 Outcome ConvertStandardInput(const std::string& input, const std::string& tmpdir) {
-  const char* saved = std::getenv("TMPDIR");
-  const std::string savedValue = saved != nullptr ? saved : "";
-  setenv("TMPDIR", tmpdir.c_str(), 1);
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunBatch({"--convert"}, in, out, err, {});
-  if (saved != nullptr) {
-    setenv("TMPDIR", savedValue.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
-  return {out.str(), err.str(), status};
+  return testing::RunBatchWithTemporaryDirectory({"--convert"}, input, tmpdir);
 }
 
 TEST(BatchPasses, LargeStandardInputIsSpooledAndConverted) {

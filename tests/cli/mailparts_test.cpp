@@ -15,6 +15,7 @@
 #include "batch/batch.h"
 #include "batch/batchoutput.h"
 #include "batch/spool.h"
+#include "batchrun.h"
 #include "casefile.h"
 #include "mail/mail.h"
 #include "sametext.h"
@@ -145,30 +146,6 @@ const struct {
     {LargeAlternative, "An HTML paragraph of caf\xC3\xA9s"},
 };
 
-struct Outcome {
-  std::string Out;
-  std::string Err;
-  int Status;
-};
-
-// The batch on `args`, standard input `input`, with TMPDIR set to `tmpdir`.
-Outcome ConvertWithTemporaryDirectory(const std::vector<std::string>& args,
-                                      const std::string& input, const std::string& tmpdir) {
-  const char* saved = std::getenv("TMPDIR");
-  const std::string savedValue = saved != nullptr ? saved : "";
-  setenv("TMPDIR", tmpdir.c_str(), 1);
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunBatch(args, in, out, err, {});
-  if (saved != nullptr) {
-    setenv("TMPDIR", savedValue.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
-  return {out.str(), err.str(), status};
-}
-
 TEST(SpooledMail, ALargePartIsKeptInAFileThatLeavesNothingBehind) {
   for (const auto& large : LargeMessages) {
     std::ostringstream expected;
@@ -186,8 +163,8 @@ TEST(SpooledMail, ALargePartIsKeptInAFileThatLeavesNothingBehind) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--convert", "/M"},
           std::vector<std::string>{"--convert", (dir / "large.eml").string(), "/M"}}) {
-      const Outcome outcome =
-          ConvertWithTemporaryDirectory(args, large.Message, tmp.Path().string());
+      const testing::BatchOutcome outcome =
+          testing::RunBatchWithTemporaryDirectory(args, large.Message, tmp.Path().string());
       EXPECT_EQ(outcome.Err, "");
       EXPECT_EQ(outcome.Status, 0);
       EXPECT_TRUE(outcome.Out == expected.str()) << "the results differ";
@@ -209,8 +186,8 @@ TEST(SpooledMail, APartThatCannotBeKeptIsReportedAndNotConverted) {
         {{"--convert", file, "/M"}, file},
     };
     for (const auto& row : rows) {
-      const Outcome outcome =
-          ConvertWithTemporaryDirectory(row.Args, large.Message, "/nonexistent/sorvane");
+      const testing::BatchOutcome outcome =
+          testing::RunBatchWithTemporaryDirectory(row.Args, large.Message, "/nonexistent/sorvane");
       EXPECT_EQ(outcome.Err, "sorvane: cannot spool " + row.Named +
                                  " in /nonexistent/sorvane: No such file or directory\n");
       EXPECT_EQ(outcome.Status, 1);
